@@ -1,0 +1,50 @@
+#ifndef ZEPPLMClientCoreAttrCollection_h
+#define ZEPPLMClientCoreAttrCollection_h
+
+#include "ZEPHostExport.h"
+#include "ZEPPLMClientCoreAttrMgr.h"
+#include "ZEPResult.h"
+#include "ZEPString.h"
+#include "ZEPTime.h"
+#include "ZEPUnicodeString.h"
+
+// The values of one multi-valued attribute, at positions 1 to size.
+//
+// It takes the manager's access: a manager refused for its key gives a
+// collection whose every operation answers E_ACCESSDENIED. An empty or
+// undeclared name, a single-valued attribute, or a flag other than 1 makes
+// every operation answer E_INVALIDARG. An append or insert of another kind
+// than the attribute's is refused with E_INVALIDARG; a position outside the
+// range an operation accepts is refused with E_INVALIDARG. A refusal changes
+// nothing.
+//
+// Appending after the last value, and removing the value just before the
+// ones appended since, cost constant time (amortised), so replacing n old
+// values by n new ones costs O(n).
+class ZEP_HOST_API ZEPPLMClientCoreAttrCollection {
+ public:
+  ZEPPLMClientCoreAttrCollection(ZEPPLMClientCoreAttrMgr const& manager, ZEPString const& name, unsigned char flag);
+  ~ZEPPLMClientCoreAttrCollection();
+
+  ZEPPLMClientCoreAttrCollection(ZEPPLMClientCoreAttrCollection const&) = delete;
+  ZEPPLMClientCoreAttrCollection& operator=(ZEPPLMClientCoreAttrCollection const&) = delete;
+
+  // oSize is written only on success.
+  HRESULT GetSize(int& oSize) const;
+
+  HRESULT AppendBoolean(unsigned char value);
+  HRESULT AppendDouble(double value);
+  HRESULT AppendInteger(int value);
+  HRESULT AppendString(ZEPUnicodeString const& value);
+  // Positions 1 to size + 1; later values move on.
+  HRESULT InsertDate(int position, ZEPTime const& value);
+  // Positions 1 to size; later values move back.
+  HRESULT Remove(int position);
+
+ private:
+  ZEPPLMClientCoreEntityData* _entity;
+  int _attribute;
+  HRESULT _access;
+};
+
+#endif

@@ -1,0 +1,47 @@
+#ifndef ZEPUnicodeString_h
+#define ZEPUnicodeString_h
+
+#include "ZEPHostExport.h"
+
+#include <string>
+
+// Text handed to and from the host, held as UTF-8.
+class ZEP_HOST_API ZEPUnicodeString {
+ public:
+  ZEPUnicodeString();
+  // From 8-bit (UTF-8) text; a null text gives the empty string.
+  ZEPUnicodeString(char const* text);
+  ZEPUnicodeString(ZEPUnicodeString const& other);
+  ZEPUnicodeString(ZEPUnicodeString&& other) noexcept;
+  ZEPUnicodeString& operator=(ZEPUnicodeString const& other);
+  ZEPUnicodeString& operator=(ZEPUnicodeString&& other) noexcept;
+  ~ZEPUnicodeString();
+
+  // The number of characters (code points), not bytes.
+  int GetLengthInChar() const;
+
+  // Replaces every occurrence of `find`, left to right, in one pass: text
+  // that a replacement joins together is not looked at again. Answers the
+  // number of replacements; an empty `find` replaces nothing.
+  int ReplaceSubString(ZEPUnicodeString const& find, ZEPUnicodeString const& replacement);
+
+  // Reads one number with a scanf-like format. Formats "%I64d" and "%lld":
+  // one signed 64-bit decimal integer, optional blanks around it, an optional
+  // sign, at least one digit and nothing else. Answers 1 and writes *oValue
+  // on success; answers 0 and leaves *oValue as it was otherwise (text out of
+  // range, other characters, unknown format, null oValue).
+  int ConvertToNum(long long* oValue, char const* format = "%I64d") const;
+
+  // Never null; valid while the string lives and is not changed.
+  char const* ConvertToChar() const;
+
+  bool operator==(ZEPUnicodeString const& other) const;
+  bool operator!=(ZEPUnicodeString const& other) const;
+  bool operator==(char const* text) const;
+  bool operator!=(char const* text) const;
+
+ private:
+  std::string _utf8;
+};
+
+#endif

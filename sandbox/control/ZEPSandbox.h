@@ -1,0 +1,383 @@
+#ifndef ZEPSandbox_h
+#define ZEPSandbox_h
+
+// The sandbox host's control surface: what tests, the command line and the
+// benchmarks use to set up a host, drive faults into it and read what
+// happened. A loaded module never calls it.
+//
+// Identity. Every host object has a label that the journal, the ledger and
+// the event log use: a component is "<LateType>#<n>" ("Part#1"); its members
+// are "<component>/<name>" ("Part#1/ZEPEPsiModelAttributesPsiAdaptor2",
+// "Part#1/ZEPIPLMClientCoreSpecializedEntity", "Part#1/ZEPIPLMClientCoreEntity",
+// "Part#1/ZEPIInstance"); the implementation carries the component's label.
+// Knowledge values are "<TypeName>Value#<n>" ("IntegerValue#3",
+// "LengthValue#4", "ListValue#5", "UntypedValue#6"), types "Type:<name>"
+// ("Type:Integer"), the dictionaries "ParmDictionary" and "TypeDictionary".
+// Numbers count from 1 per sandbox process and are not reused after Reset.
+//
+// The journal. Every host operation that a module calls is recorded, in
+// order, as one JournalEntry:
+//   operation  the host operation's qualified name:
+//              "ZEPBaseUnknown::QueryInterface", "ZEPBaseUnknown::AddRef",
+//              "ZEPBaseUnknown::Release", "ZEPBaseUnknown::GetImpl",
+//              "ZEPBaseUnknown::IsA",
+//              "ZEPPLMClientCoreKeyCreation",
+//              "ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration",
+//              "ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration",
+//              "ZEPIPLMClientCoreSpecializedEntity::GetBaseEntity",
+//              "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr",
+//              "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr",
+//              "ZEPPLMClientCoreAttrMgr::GetBoolean" (and each getter and setter),
+//              "ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection",
+//              "ZEPPLMClientCoreAttrCollection::~ZEPPLMClientCoreAttrCollection",
+//              "ZEPPLMClientCoreAttrCollection::GetSize" (and each operation),
+//              "ZEPCkePLMCoreServices::AddDisciplineOntoObject",
+//              "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices",
+//              "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices",
+//              "ZEPPLMCommonPrivateEventServices::LogPLMEvent",
+//              "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDelete" (each base
+//              notification that runs),
+//              "ZEPCkeGlobalFunctions::GetParmDictionary",
+//              "ZEPGlobalFunctions::GetTypeDictionary",
+//              "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue",
+//              "ZEPIParmDictionary::GetRealType" (and each type operation),
+//              "ZEPITypeDictionary::FindTypeByName", "ZEPIType::GetTypeName",
+//              "ZEPIType::IsKindOfType", "ZEPICkeParm::GetParmType",
+//              "ZEPIValue::GetIntegerValue" (and each read),
+//              "ZEPIList::GetItemCount", "ZEPIList::GetItem",
+//              "ZEPIInstance::SetNamedValue", "ZEPIInstance::SetNamedListValue",
+//              "ZEPIInstance::GetNamedValue",
+//              "ZEPKweInstanceExtensionAdapter::GetValue" (and the other two),
+//              "ZEPTrace::ZEPTrace", "ZEPTrace::~ZEPTrace",
+//              "ZEPFLPAbstractTracesServices::TraError",
+//              "ZEPFLPTracesStream::operator<<", "ZEPFLPTracesStream::endl";
+//              and, only while JournalStringLifetimes(true), the constructors
+//              and destructors "ZEPString::ZEPString", "ZEPString::~ZEPString",
+//              "ZEPUnicodeString::ZEPUnicodeString",
+//              "ZEPUnicodeString::~ZEPUnicodeString".
+//   object     the label of the object called (empty for static services,
+//              free functions and the client core's plain classes, whose
+//              object is their entity's label when they have one)
+//   argument   the main name the call carries: the interface name of a
+//              QueryInterface, the attribute name, the category, the type or
+//              discipline name, the item position, the text of a string
+//   detail     the value written or read, as text; for a key, never the key
+//              itself but its label ("key#2"); for IsKindOfType the asked
+//              type's label
+//   result     the code answered, when the operation answers one
+// AddRef and Release show the count after the call in `detail`. A call the
+// sandbox makes on its own behalf (a manager keeping its entity usable, the
+// event log naming an object) is not journaled.
+//
+// Faults. InjectFault makes a host operation answer a chosen code: the
+// operation name as the journal writes it, the argument it must carry (empty:
+// any), and which matching call (1: the first matching call after the
+// injection, 2: the second, ...; 0: every matching call). Without effect the
+// operation answers the code at once and does nothing else; with effect it
+// does its work first and then answers the code. Only operations that answer
+// a result code can be faulted. A faulted call is journaled with the code it
+// answered.
+//
+// The ledger. Every AddRef and Release is counted per object. MarkLedger and
+// UnbalancedSince tell which references a stretch of code took and did not
+// give back; the two dictionaries are left out, since a loaded module may keep
+// a handle on them until it is unloaded.
+
+#include "ZEPBaseUnknown.h"
+#include "ZEPIID.h"
+#include "ZEPIValue.h"
+#include "ZEPResult.h"
+#include "ZEPUnicodeString.h"
+#include "ZEPVar.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#define ZEP_SANDBOX_API __attribute__((visibility("default")))
+
+namespace ZEPSandbox {
+
+// ---------------------------------------------------------------- lifecycle
+
+// Back to an empty host: no late types, components, values, discipline or
+// product types, faults, journal, events or trace lines; services available
+// again. What a loaded module may still hold survives: issued keys and their
+// registrations, the dictionaries, the basic knowledge types and the trace
+// channels. Components whose members are still referenced are detached (IsNull
+// answers non-zero and their faces refuse work) and listed by the ledger.
+ZEP_SANDBOX_API void Reset();
+
+// ---------------------------------------------------------------- data model
+
+enum class AttributeKind { Boolean, Integer, Real, String, Date };
+
+struct AttributeDeclaration {
+  std::string name;
+  AttributeKind kind;
+  bool multiValued;
+};
+
+// Declares a late type and the attributes its objects have. E_INVALIDARG for
+// an empty or already declared late type, an empty or repeated attribute
+// name, or an empty modeler name.
+ZEP_SANDBOX_API HRESULT DefineLateType(std::string const& lateType, std::vector<AttributeDeclaration> const& attributes,
+                                       std::string const& modeler = "PRODUCT");
+
+// ---------------------------------------------------------------- components
+
+// The face of one interface of an extension: its identifier and the cast
+// from the extension object to that interface.
+struct ExtensionInterface {
+  IID const* iid;
+  void* (*face)(ZEPBaseUnknown* extension);
+};
+
+// How to make one extension of a component. `name` is what IsA() answers on
+// it and the last part of its label.
+struct ExtensionSpec {
+  std::string name;
+  std::function<ZEPBaseUnknown*()> create;  // a new object holding one reference
+  std::vector<ExtensionInterface> interfaces;
+};
+
+template <class Extension, class Interface>
+void* CastExtensionTo(ZEPBaseUnknown* extension) {
+  return static_cast<Interface*>(static_cast<Extension*>(extension));
+}
+
+// An extension made with `new Extension` and answering for each of
+// `Interfaces`, e.g. MakeExtension<ZEPEPsiModelAttributesPsiAdaptor2,
+// ZEPIPsiModelAttributes>("ZEPEPsiModelAttributesPsiAdaptor2").
+template <class Extension, class... Interfaces>
+ExtensionSpec MakeExtension(std::string name) {
+  return ExtensionSpec{
+      std::move(name),
+      [] { return static_cast<ZEPBaseUnknown*>(new Extension()); },
+      {ExtensionInterface{&ZEPInterfaceTraits<Interfaces>::Id(), &CastExtensionTo<Extension, Interfaces>}...}};
+}
+
+// Which of the host's own faces a component gets. Turning one off is how a
+// test makes "the object has no specialized entity" or "no knowledge
+// instance".
+struct ComponentOptions {
+  bool specializedEntity = true;
+  bool baseEntity = true;
+  bool knowledgeInstance = true;
+};
+
+// Makes a component of a declared late type: its implementation, the host's
+// faces that `options` asks for, and the extensions in order. QueryInterface
+// answers the first member that provides an interface: the host's faces, then
+// the extensions. Answers a handle on the implementation, empty when the late
+// type is not declared. The sandbox keeps the component until Reset or
+// DestroyComponent.
+ZEP_SANDBOX_API ZEPBaseUnknown_var CreateComponent(std::string const& lateType,
+                                                   std::vector<ExtensionSpec> const& extensions,
+                                                   ComponentOptions const& options = ComponentOptions());
+
+// The extension of that name on the component of `anyMember`, not counted;
+// null when there is none.
+ZEP_SANDBOX_API ZEPBaseUnknown* FindExtension(ZEPBaseUnknown const* anyMember, std::string const& name);
+
+template <class Extension>
+Extension* FindExtensionAs(ZEPBaseUnknown const* anyMember, std::string const& name) {
+  return static_cast<Extension*>(FindExtension(anyMember, name));
+}
+
+// Gives up the sandbox's references on the component's members and detaches
+// it (see Reset).
+ZEP_SANDBOX_API void DestroyComponent(ZEPBaseUnknown const* anyMember);
+
+// The object's label ("Part#1", "IntegerValue#3"); for an object the sandbox
+// did not make, "object@<address>".
+ZEP_SANDBOX_API std::string LabelOf(ZEPBaseUnknown const* object);
+
+// ---------------------------------------------------------------- attributes
+
+struct DateValue {
+  long long seconds;  // since 1970-01-01 00:00:00 UTC
+  bool operator==(DateValue const& other) const { return seconds == other.seconds; }
+};
+
+// One stored value: unsigned char for booleans, int, double, std::string
+// (UTF-8) and DateValue, by the attribute's kind.
+using AttributeScalar = std::variant<unsigned char, int, double, std::string, DateValue>;
+
+// Sets an attribute's values for a test's starting state, without journal,
+// faults, key or event: one value for a single-valued attribute, any number
+// for a multi-valued one. E_INVALIDARG when the object is no component, the
+// name is not declared, a value is of another kind, or a single-valued
+// attribute is given other than one value; nothing changes then.
+ZEP_SANDBOX_API HRESULT WriteAttribute(ZEPBaseUnknown const* anyMember, std::string const& name,
+                                       std::vector<AttributeScalar> const& values);
+
+// The attribute's values in position order; an unset single-valued attribute
+// has none. nullopt when the object is no component or the name is not
+// declared.
+ZEP_SANDBOX_API std::optional<std::vector<AttributeScalar>> ReadAttribute(ZEPBaseUnknown const* anyMember,
+                                                                          std::string const& name);
+
+// Every declared attribute of the component with its values, in declaration
+// order.
+ZEP_SANDBOX_API std::vector<std::pair<std::string, std::vector<AttributeScalar>>> ReadAttributes(
+    ZEPBaseUnknown const* anyMember);
+
+// The discipline type name that AddDisciplineOntoObject put on the object,
+// empty when none.
+ZEP_SANDBOX_API std::string DisciplineOf(ZEPBaseUnknown const* anyMember);
+
+// ---------------------------------------------------------------- knowledge
+
+// The basic types are always there: "Integer", "Real", "String", "Boolean",
+// "Date", and the two family roots "RealFamily" and "StringFamily". Real is a
+// kind of RealFamily, String a kind of StringFamily. Present from the start
+// and after every Reset: "Length" and "Angle" (kinds of Real),
+// "Identifier" (a kind of StringFamily, not of String) and "Feature" (a
+// kind of nothing, so in no row of a dispatch). DefineKnowledgeType adds
+// more; an empty parent makes a root. E_INVALIDARG for a name in use or an
+// unknown parent.
+ZEP_SANDBOX_API HRESULT DefineKnowledgeType(std::string const& name, std::string const& parent);
+
+// Values with the knowledge-parameter face (ZEPICkeParm, ZEPIValue).
+ZEP_SANDBOX_API ZEPIValue_var MakeInteger(int value);
+// `type` is "Real" or any kind of RealFamily.
+ZEP_SANDBOX_API ZEPIValue_var MakeReal(double value, std::string const& type = "Real");
+// `type` is "String" or any kind of StringFamily.
+ZEP_SANDBOX_API ZEPIValue_var MakeString(std::string const& text, std::string const& type = "String");
+ZEP_SANDBOX_API ZEPIValue_var MakeBoolean(unsigned char value);
+// A date value holds its text; its reads interpret that text.
+ZEP_SANDBOX_API ZEPIValue_var MakeDate(std::string const& text);
+// A value of any known type with the given text form; empty for an unknown
+// type.
+ZEP_SANDBOX_API ZEPIValue_var MakeValueOfType(std::string const& type, std::string const& text);
+// A value that offers ZEPIValue only, no ZEPICkeParm.
+ZEP_SANDBOX_API ZEPIValue_var MakeValueWithoutParm(std::string const& text);
+// A value whose ZEPICkeParm answers an empty type.
+ZEP_SANDBOX_API ZEPIValue_var MakeUntypedValue(std::string const& text);
+// A list (ZEPIList and ZEPIValue faces) of the given items, in order. An
+// empty handle among them is an item that cannot be fetched: GetItem answers
+// E_FAIL and an empty handle at its position.
+ZEP_SANDBOX_API ZEPIValue_var MakeList(std::vector<ZEPIValue_var> const& items);
+
+// The discipline type that RetrieveDisciplineTypeFromAttributeValue finds for
+// the text; the type is made (a kind of nothing) when unknown. E_INVALIDARG
+// for an empty text or name.
+ZEP_SANDBOX_API HRESULT DefineDisciplineType(std::string const& attributeValueText, std::string const& typeName);
+// A product type that the type dictionary's FindTypeByName finds. E_INVALIDARG
+// for an empty or used name.
+ZEP_SANDBOX_API HRESULT DefineProductType(std::string const& name);
+
+// What the knowledge instance of the component holds, name to the value's
+// text form (lists as "[item, item]"), in name order.
+ZEP_SANDBOX_API std::map<std::string, std::string> InstanceValues(ZEPBaseUnknown const* anyMember);
+
+// ---------------------------------------------------------------- services
+
+// While false, GetParmDictionary (or GetTypeDictionary) answers an empty
+// handle.
+ZEP_SANDBOX_API void SetParmDictionaryAvailable(bool available);
+ZEP_SANDBOX_API void SetTypeDictionaryAvailable(bool available);
+
+// ---------------------------------------------------------------- keys
+
+// "key#<n>" for the n-th issued key, "unknown key" otherwise. Never the key.
+ZEP_SANDBOX_API std::string KeyLabel(ZEPUnicodeString const& key);
+// The modeler the key is registered for now; empty when it is not (never
+// registered, or revoked).
+ZEP_SANDBOX_API std::string KeyModeler(ZEPUnicodeString const& key);
+
+// ---------------------------------------------------------------- faults
+
+struct Fault {
+  std::string operation;
+  std::string argument;  // empty: any
+  int nth = 1;           // 0: every matching call
+  HRESULT code = E_FAIL;
+  bool takesEffect = false;
+};
+
+ZEP_SANDBOX_API void InjectFault(Fault const& fault);
+ZEP_SANDBOX_API void ClearFaults();
+
+// ---------------------------------------------------------------- journal
+
+struct JournalEntry {
+  std::string operation;
+  std::string object;
+  std::string argument;
+  std::string detail;
+  std::optional<HRESULT> result;
+};
+
+ZEP_SANDBOX_API std::vector<JournalEntry> Journal();
+ZEP_SANDBOX_API void ClearJournal();
+// On by default. Off, nothing is recorded (benchmarks).
+ZEP_SANDBOX_API void SetJournalEnabled(bool enabled);
+// Off by default: string constructors and destructors are many.
+ZEP_SANDBOX_API void JournalStringLifetimes(bool enabled);
+
+// ---------------------------------------------------------------- ledger
+
+struct HeldReference {
+  std::string object;  // label
+  long references;     // taken minus given back
+};
+
+struct LedgerMark {
+  std::map<std::string, long> counts;
+};
+
+ZEP_SANDBOX_API LedgerMark MarkLedger();
+// Per object, the references taken since the mark and not given back (or
+// given back more than taken); empty when balanced. Objects made and destroyed
+// since the mark are balanced.
+ZEP_SANDBOX_API std::vector<HeldReference> UnbalancedSince(LedgerMark const& mark);
+// Objects alive now with their counts.
+ZEP_SANDBOX_API std::vector<HeldReference> LiveObjects();
+// Releases refused because the count was already zero, with the object.
+ZEP_SANDBOX_API std::vector<std::string> ReleaseFaults();
+
+// ---------------------------------------------------------------- events
+
+struct Event {
+  std::string category;
+  std::string objectType;  // IsA() of the logged object
+  std::string objectId;    // its label
+  int action;
+};
+
+ZEP_SANDBOX_API std::vector<Event> Events();
+
+// ---------------------------------------------------------------- traces
+
+struct TraceLine {
+  std::string heading;  // the method name the line was opened with
+  std::string text;     // what was written after it
+};
+
+struct TraceChannel {
+  std::string name;
+  std::string description;
+  int mode;
+  std::string output;
+  int bufferSize;
+};
+
+ZEP_SANDBOX_API std::vector<TraceLine> TraceLines();
+// Each completed error line also goes to stderr while on (the default).
+ZEP_SANDBOX_API void SetTraceEcho(bool enabled);
+// The channels alive now, oldest first.
+ZEP_SANDBOX_API std::vector<TraceChannel> TraceChannels();
+
+// "0x80070057 invalid argument", "0x00000000 success", "0x00000001 success
+// (S_FALSE)", ...; an unknown code as "0x........ failure" or "... success".
+ZEP_SANDBOX_API std::string DescribeResult(HRESULT code);
+
+}  // namespace ZEPSandbox
+
+#endif

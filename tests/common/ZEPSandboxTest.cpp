@@ -1,0 +1,82 @@
+#include "ZEPSandboxTest.h"
+
+#include <sstream>
+
+ZEPSandboxTest::ZEPSandboxTest() {
+  ZEPSandbox::Reset();
+  _start = ZEPSandbox::MarkLedger();
+}
+
+ZEPSandboxTest::~ZEPSandboxTest() {
+  ZEPSandbox::Reset();
+  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::UnbalancedSince(_start)) {
+    ADD_FAILURE() << "references not given back: " << held.object << " " << held.references;
+  }
+  for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
+    ADD_FAILURE() << "Release below zero: " << fault;
+  }
+}
+
+::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, HRESULT expected,
+                                         HRESULT actual) {
+  if (expected == actual) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actualText << " is " << ZEPSandbox::DescribeResult(actual) << ", expected "
+                                       << expectedText << " = " << ZEPSandbox::DescribeResult(expected);
+}
+
+namespace ZEPJournal {
+
+std::string Describe(ZEPSandbox::JournalEntry const& entry) {
+  std::ostringstream text;
+  text << entry.operation;
+  if (!entry.object.empty()) text << " " << entry.object;
+  if (!entry.argument.empty()) text << " " << entry.argument;
+  if (!entry.detail.empty()) text << "=" << entry.detail;
+  if (entry.result) text << " -> " << ZEPSandbox::DescribeResult(*entry.result);
+  return text.str();
+}
+
+std::string Describe(std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  std::string text;
+  for (ZEPSandbox::JournalEntry const& entry : journal) text += "  " + Describe(entry) + "\n";
+  return text;
+}
+
+std::vector<ZEPSandbox::JournalEntry> Calls(std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  std::vector<ZEPSandbox::JournalEntry> calls;
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    if (entry.operation != "ZEPBaseUnknown::AddRef" && entry.operation != "ZEPBaseUnknown::Release") {
+      calls.push_back(entry);
+    }
+  }
+  return calls;
+}
+
+std::vector<std::string> Steps(std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  std::vector<std::string> steps;
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    steps.push_back(entry.argument.empty() ? entry.operation : entry.operation + "(" + entry.argument + ")");
+  }
+  return steps;
+}
+
+int Count(std::vector<ZEPSandbox::JournalEntry> const& journal, std::string const& operation,
+          std::string const& object) {
+  int count = 0;
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    if (entry.operation == operation && (object.empty() || entry.object == object)) ++count;
+  }
+  return count;
+}
+
+int IndexOf(std::vector<ZEPSandbox::JournalEntry> const& journal, std::string const& operation,
+            std::string const& object) {
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    if (journal[i].operation == operation && (object.empty() || journal[i].object == object)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace ZEPJournal
