@@ -115,11 +115,19 @@ bool ZEPSandboxJournalOn();
 // Records and echoes a finished error trace line.
 void ZEPSandboxRecordTraceLine(std::string const& heading, std::string const& text);
 
-// Each part of the host clears its own state on ZEPSandbox::Reset.
+// Each part of the host clears its own state on ZEPSandbox::Reset (called
+// after every component is destroyed).
 void ZEPSandboxResetClientCore();
 void ZEPSandboxResetKnowledge();
 
-// The label of an issued key ("key#2") or "unknown key"; for journal details.
+// The client core's: the label of an issued key ("key#2") or "unknown key",
+// for journal details; never the key.
 std::string ZEPSandboxKeyLabel(std::string const& keyText);
+
+// The knowledge layer's, for the client core's components: a new knowledge
+// instance object (ZEPIInstance) holding one reference, to be attached to
+// the component; and whether a name is a discipline type it knows.
+ZEPBaseUnknown* ZEPSandboxCreateKnowledgeInstance(ZEPSandboxComponent& component);
+bool ZEPSandboxIsDisciplineType(std::string const& typeName);
 
 #endif
