@@ -1,0 +1,80 @@
+#ifndef ZEPValueType_internal_h
+#define ZEPValueType_internal_h
+
+// The knowledge-type tests that the model-attributes dispatch shares between
+// single values and lists. Private to the library: inline, in their own
+// namespace, and hidden like every symbol the library does not export.
+
+#include "ZEPICkeParm.h"
+#include "ZEPICkeType.h"
+#include "ZEPIParmDictionary.h"
+#include "ZEPIType.h"
+#include "ZEPResult.h"
+#include "ZEPVar.h"
+
+namespace ZEPKnowledgeDispatch {
+
+// The kinds of value the dispatch handles. Their order here is the order in
+// which their tests are made: the first kind whose test holds decides.
+enum class ZEPValueKind { Integer, Real, String, Boolean, Date, StringFamily, None };
+
+// The knowledge type of a value, through its knowledge-parameter face.
+// E_INVALIDARG for an empty value, a type handle that is not empty on entry
+// (left as it was), a value without the face or a parameter without a type;
+// E_FAIL when the parameter's type has no ZEPIType face.
+inline HRESULT GetValueType(ZEPBaseUnknown_var const& value, ZEPIType_var& oType) {
+  if (!value) return E_INVALIDARG;
+  if (!!oType) return E_INVALIDARG;
+  ZEPICkeParm_var parm(value);
+  if (!parm) return E_INVALIDARG;
+  ZEPICkeType_var parmType = parm->GetParmType();
+  if (!parmType) return E_INVALIDARG;
+  oType = ZEPIType_var(parmType);
+  if (!oType) return E_FAIL;
+  return S_OK;
+}
+
+// `type` descends from the dictionary's `family`; the value's type is the one
+// asked.
+inline bool IsKindOf(ZEPIType_var const& type, ZEPICkeType_var const& family) {
+  ZEPIType_var familyType(family);
+  return type->IsKindOfType(familyType) != 0;
+}
+
+// The test of one kind alone, as a list's later items must pass it. Each
+// dictionary type is released as soon as its test is over. `type` must not be
+// empty.
+inline bool HoldsKind(ZEPIParmDictionary const& dictionary, ZEPIType_var const& type, ZEPValueKind kind) {
+  switch (kind) {
+    case ZEPValueKind::Integer:
+      return type == dictionary.GetIntegerType();
+    case ZEPValueKind::Real:
+      if (type == dictionary.GetRealType()) return true;
+      return IsKindOf(type, dictionary.GetRealFamilyType());
+    case ZEPValueKind::String:
+      return type == dictionary.GetStringType();
+    case ZEPValueKind::Boolean:
+      return type == dictionary.GetBooleanType();
+    case ZEPValueKind::Date:
+      return type == dictionary.GetDateType();
+    case ZEPValueKind::StringFamily:
+      return IsKindOf(type, dictionary.GetStringFamilyType());
+    case ZEPValueKind::None:
+      break;
+  }
+  return false;
+}
+
+// The first kind whose test holds, testing no further; None when no test
+// holds. `type` must not be empty.
+inline ZEPValueKind FindValueKind(ZEPIParmDictionary const& dictionary, ZEPIType_var const& type) {
+  for (int index = 0; index < static_cast<int>(ZEPValueKind::None); ++index) {
+    ZEPValueKind const kind = static_cast<ZEPValueKind>(index);
+    if (HoldsKind(dictionary, type, kind)) return kind;
+  }
+  return ZEPValueKind::None;
+}
+
+}  // namespace ZEPKnowledgeDispatch
+
+#endif
