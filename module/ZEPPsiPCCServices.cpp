@@ -1,0 +1,41 @@
+#include "ZEPPsiPCCServices.h"
+
+#include "ZEPFLPAbstractTracesServices.h"
+#include "ZEPFLPTracesStream.h"
+#include "ZEPIPLMClientCoreSpecializedEntity.h"
+#include "ZEPPrdPccAdaptors_internal.h"
+#include "ZEPPrdTracesServices.h"
+#include "ZEPPsiPrdModelerKeyRegistration.h"
+
+ZEPPsiPCCServices& ZEPPsiPCCServices::operator=(ZEPPsiPCCServices const&) {
+  return *this;
+}
+
+ZEPPsiPCCServices& ZEPPsiPCCServices::operator=(ZEPPsiPCCServices&&) {
+  return *this;
+}
+
+HRESULT ZEPPsiPCCServices::GetBaseEntity(ZEPBaseUnknown_var const& object, ZEPIPLMClientCoreEntity*& oBaseEntity) {
+  if (object == nullptr) return E_INVALIDARG;
+  if (oBaseEntity != nullptr) return E_INVALIDARG;
+
+  ZEPIPLMClientCoreSpecializedEntity* specializedEntity = nullptr;
+  HRESULT hr =
+      object->QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&specializedEntity));
+  // A query that failed owes us nothing: whatever it left is not released.
+  if (FAILED(hr) || specializedEntity == nullptr) {
+    ZEPFLPAbstractTracesServices<ZEPPrdTracesServices>::TraError(ZEPPsiPCCServicesGetBaseEntityName)
+        << "QueryInterface on ZEPIPLMClientCoreSpecializedEntity has Failed" << endl;
+    return E_INVALIDARG;
+  }
+
+  // The client core writes straight into the caller's pointer; the reference
+  // it hands out is the caller's, neither added to nor taken from here.
+  hr = specializedEntity->GetBaseEntity(ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, oBaseEntity);
+  if (FAILED(hr)) {
+    ZEPFLPAbstractTracesServices<ZEPPrdTracesServices>::TraError(ZEPPsiPCCServicesGetBaseEntityName)
+        << "GetBaseEntity has Failed" << endl;
+  }
+  specializedEntity->Release();
+  return hr;
+}
