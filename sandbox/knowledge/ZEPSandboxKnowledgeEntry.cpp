@@ -1,13 +1,17 @@
 // The knowledge layer's entry points for the rest of the sandbox.
 
+#include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 
-void ZEPSandboxResetKnowledge() {}
-
-ZEPBaseUnknown* ZEPSandboxCreateKnowledgeInstance(ZEPSandboxComponent&) {
-  return nullptr;
+// Instances first: the values they give up may be the last holders of types
+// that the tables then drop.
+void ZEPSandboxResetKnowledge() {
+  ZEPSandboxKnowledge::ClearAllInstances();
+  ZEPSandboxKnowledge::ResetTypes();
+  ZEPSandboxKnowledge::SetParmDictionaryAvailable(true);
+  ZEPSandboxKnowledge::SetTypeDictionaryAvailable(true);
 }
 
-bool ZEPSandboxIsDisciplineType(std::string const&) {
-  return false;
+bool ZEPSandboxIsDisciplineType(std::string const& typeName) {
+  return ZEPSandboxKnowledge::IsDisciplineTypeName(typeName);
 }

@@ -1,0 +1,42 @@
+// The knowledge layer's base for instance extensions. It knows no types and
+// stores nothing itself; it reads what the component's knowledge instance
+// holds.
+
+#include "ZEPKweInstanceExtensionAdapter.h"
+
+#include "ZEPSandboxKnowledge.h"
+#include "ZEPSandboxObjects.h"
+
+namespace {
+
+std::string LabelIfJournaled(ZEPBaseUnknown const* object) {
+  return ZEPSandboxJournalOn() ? ZEPSandboxObjects::LabelOf(object) : std::string();
+}
+
+}  // namespace
+
+ZEPKweInstanceExtensionAdapter::ZEPKweInstanceExtensionAdapter() = default;
+
+ZEPKweInstanceExtensionAdapter::~ZEPKweInstanceExtensionAdapter() = default;
+
+HRESULT ZEPKweInstanceExtensionAdapter::ListSupportedTypes(ZEPListValZEPIType_var&) const {
+  ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::ListSupportedTypes", LabelIfJournaled(this));
+  if (call.Refused()) return call.Result();
+  return call.Finish(E_NOTIMPL);
+}
+
+HRESULT ZEPKweInstanceExtensionAdapter::SetValue(ZEPUnicodeString const& name, ZEPIValue_var const&) {
+  ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::SetValue", LabelIfJournaled(this), name.ConvertToChar());
+  if (call.Refused()) return call.Result();
+  return call.Finish(E_NOTIMPL);
+}
+
+ZEPIValue* ZEPKweInstanceExtensionAdapter::GetValue(ZEPUnicodeString const& name) {
+  std::string const key = name.ConvertToChar();
+  ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::GetValue", LabelIfJournaled(this), key);
+  std::shared_ptr<ZEPSandboxKnowledge::InstanceData> data = ZEPSandboxKnowledge::InstanceDataOf(this);
+  if (data == nullptr) return nullptr;
+  ZEPIValue* value = data->Get(key);
+  if (value != nullptr && ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::TextOf(value));
+  return value;
+}

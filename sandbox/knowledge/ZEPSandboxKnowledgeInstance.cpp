@@ -1,0 +1,161 @@
+// The knowledge instance of a component: values recorded under names. The
+// values live in InstanceData, which the component shares, so the base
+// instance adapter and the control surface read them without calling the
+// instance, and Reset clears them even on a detached component.
+
+#include "ZEPSandboxKnowledge.h"
+#include "ZEPSandboxObjects.h"
+
+#include "ZEPIInstance.h"
+
+#include <utility>
+
+namespace ZEPSandboxKnowledge {
+namespace {
+
+// Every instance data alive, for Reset.
+struct InstanceRegistry {
+  std::mutex lock;
+  std::vector<std::weak_ptr<InstanceData>> all;
+};
+
+InstanceRegistry& Registry() {
+  static InstanceRegistry* registry = new InstanceRegistry();
+  return *registry;
+}
+
+void Register(std::shared_ptr<InstanceData> const& data) {
+  InstanceRegistry& registry = Registry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  std::vector<std::weak_ptr<InstanceData>> alive;
+  for (std::weak_ptr<InstanceData>& entry : registry.all) {
+    if (!entry.expired()) alive.push_back(std::move(entry));
+  }
+  alive.push_back(data);
+  registry.all.swap(alive);
+}
+
+}  // namespace
+
+InstanceData::~InstanceData() {
+  for (auto const& entry : _values) entry.second->Release();
+}
+
+void InstanceData::Put(std::string const& name, ZEPIValue* value) {
+  value->AddRef();
+  ZEPIValue* replaced = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(_lock);
+    auto entry = _values.find(name);
+    if (entry == _values.end()) {
+      _values.emplace(name, value);
+    } else {
+      replaced = entry->second;
+      entry->second = value;
+    }
+  }
+  if (replaced != nullptr) replaced->Release();
+}
+
+ZEPIValue* InstanceData::Get(std::string const& name) const {
+  std::lock_guard<std::mutex> guard(_lock);
+  auto entry = _values.find(name);
+  if (entry == _values.end()) return nullptr;
+  entry->second->AddRef();
+  return entry->second;
+}
+
+std::map<std::string, std::string> InstanceData::Texts() const {
+  std::lock_guard<std::mutex> guard(_lock);
+  std::map<std::string, std::string> texts;
+  for (auto const& entry : _values) texts.emplace(entry.first, TextOf(entry.second));
+  return texts;
+}
+
+void InstanceData::Clear() {
+  std::map<std::string, ZEPIValue*> values;
+  {
+    std::lock_guard<std::mutex> guard(_lock);
+    values.swap(_values);
+  }
+  for (auto const& entry : values) entry.second->Release();
+}
+
+std::shared_ptr<InstanceData> InstanceDataOf(ZEPBaseUnknown const* anyMember) {
+  ZEPSandboxComponent* component = ZEPSandboxObjects::ComponentOf(anyMember);
+  if (component == nullptr) return nullptr;
+  return std::static_pointer_cast<InstanceData>(component->knowledgeData);
+}
+
+void ClearAllInstances() {
+  std::vector<std::shared_ptr<InstanceData>> alive;
+  {
+    InstanceRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    for (std::weak_ptr<InstanceData> const& entry : registry.all) {
+      std::shared_ptr<InstanceData> data = entry.lock();
+      if (data != nullptr) alive.push_back(std::move(data));
+    }
+  }
+  for (std::shared_ptr<InstanceData> const& data : alive) data->Clear();
+}
+
+}  // namespace ZEPSandboxKnowledge
+
+namespace {
+
+class ZEPSandboxInstance final : public ZEPIInstance {
+ public:
+  explicit ZEPSandboxInstance(std::shared_ptr<ZEPSandboxKnowledge::InstanceData> data) : _data(std::move(data)) {}
+
+  HRESULT SetNamedValue(ZEPUnicodeString const& name, ZEPIValue_var const& value) override {
+    return Record("ZEPIInstance::SetNamedValue", name, value, false);
+  }
+
+  HRESULT SetNamedListValue(ZEPUnicodeString const& name, ZEPIValue_var const& value) override {
+    return Record("ZEPIInstance::SetNamedListValue", name, value, true);
+  }
+
+  ZEPIValue* GetNamedValue(ZEPUnicodeString const& name) const override {
+    std::string const key = name.ConvertToChar();
+    ZEPSandboxCall call("ZEPIInstance::GetNamedValue", Label(), key);
+    if (Detached()) return nullptr;
+    ZEPIValue* value = _data->Get(key);
+    if (value != nullptr && ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::TextOf(value));
+    return value;
+  }
+
+ private:
+  ~ZEPSandboxInstance() override = default;
+
+  HRESULT Record(char const* operation, ZEPUnicodeString const& name, ZEPIValue_var const& value, bool listOnly) {
+    std::string const key = name.ConvertToChar();
+    ZEPSandboxCall call(operation, Label(), key,
+                        ZEPSandboxJournalOn() ? ZEPSandboxKnowledge::TextOf(value.Get()) : std::string());
+    if (call.Refused()) return call.Result();
+    if (key.empty() || value.Get() == nullptr) return call.Finish(E_INVALIDARG);
+    if (listOnly && dynamic_cast<ZEPIList const*>(value.Get()) == nullptr) return call.Finish(E_INVALIDARG);
+    if (Detached()) return call.Finish(E_FAIL);
+    _data->Put(key, value.Get());
+    return call.Finish(S_OK);
+  }
+
+  std::string Label() const { return ZEPSandboxJournalOn() ? ZEPSandboxObjects::LabelOf(this) : std::string(); }
+
+  // A destroyed component's faces refuse work.
+  bool Detached() const {
+    ZEPSandboxComponent const* component = ZEPSandboxObjects::ComponentOf(this);
+    return component == nullptr || component->detached;
+  }
+
+  std::shared_ptr<ZEPSandboxKnowledge::InstanceData> _data;
+};
+
+}  // namespace
+
+ZEPBaseUnknown* ZEPSandboxCreateKnowledgeInstance(ZEPSandboxComponent& component) {
+  auto data = std::make_shared<ZEPSandboxKnowledge::InstanceData>();
+  ZEPSandboxKnowledge::Register(data);
+  component.knowledgeData = data;
+  return new ZEPSandboxInstance(std::move(data));
+}
