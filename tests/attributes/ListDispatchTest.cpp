@@ -1,0 +1,305 @@
+// The dispatch of knowledge lists into the typed multi-valued setters, seen
+// through an extension derived from the adaptor so that the override is what
+// runs.
+
+#include "DispatchTestSupport.h"
+#include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPSandboxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace DispatchTest;
+
+constexpr ValueSpec Int(char const* text) {
+  return {ValueKind::Integer, text};
+}
+constexpr ValueSpec DateOf(char const* text) {
+  return {ValueKind::Date, text};
+}
+constexpr ValueSpec kMissing{ValueKind::Missing, ""};
+
+struct ListCase {
+  char const* name;
+  std::vector<ValueSpec> items;
+  char const* attribute;
+  std::vector<ScriptedAnswer> answers;
+  std::vector<std::string> calls;
+  HRESULT result;
+  Values stored;
+};
+
+std::string CaseName(::testing::TestParamInfo<ListCase> const& info) {
+  return info.param.name;
+}
+
+class ListDispatch : public DispatchFixture, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListDispatch, SetTheAttributeFromTheList) {
+  ListCase const& row = GetParam();
+  ZEPDispatchRecorder* recorder = MakePart();
+  Script(*recorder, row.answers);
+  ZEPIValue_var list = MakeList(row.items);
+
+  EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, list));
+
+  EXPECT_EQ(row.calls, recorder->Calls());
+  EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
+}
+
+// A uniform list goes whole, in list order, to the setter of its first
+// item's kind; a later item must pass that kind's own test.
+INSTANTIATE_TEST_SUITE_P(
+    Collections, ListDispatch,
+    ::testing::Values(ListCase{"ThreeIntegers",
+                               {Int("1"), Int("2"), Int("3")},
+                               "V_counts",
+                               {},
+                               {"SetIntegerMva(V_counts)=[1, 2, 3]"},
+                               S_OK,
+                               {1, 2, 3}},
+                      ListCase{"OneInteger", {Int("7")}, "V_counts", {}, {"SetIntegerMva(V_counts)=[7]"}, S_OK, {7}},
+                      ListCase{"RealThenKindOfRealFamily",
+                               {{ValueKind::Real, "1.5"}, {ValueKind::Length, "2.25"}},
+                               "V_lengths",
+                               {},
+                               {"SetDoubleMva(V_lengths)=[1.5, 2.25]"},
+                               S_OK,
+                               {1.5, 2.25}},
+                      ListCase{"LengthThenReal",
+                               {{ValueKind::Length, "2.25"}, {ValueKind::Real, "1.5"}},
+                               "V_lengths",
+                               {},
+                               {"SetDoubleMva(V_lengths)=[2.25, 1.5]"},
+                               S_OK,
+                               {2.25, 1.5}},
+                      ListCase{"TwoOfTheStringFamily",
+                               {{ValueKind::Identifier, "P-1"}, {ValueKind::Identifier, "P-2"}},
+                               "V_names",
+                               {},
+                               {"SetStringMva(V_names)=[P-1, P-2]"},
+                               S_OK,
+                               {std::string("P-1"), std::string("P-2")}},
+                      // A String is of the string family, so it passes the family's test.
+                      ListCase{"StringFamilyThenString",
+                               {{ValueKind::Identifier, "P-1"}, {ValueKind::String, "two"}},
+                               "V_names",
+                               {},
+                               {"SetStringMva(V_names)=[P-1, two]"},
+                               S_OK,
+                               {std::string("P-1"), std::string("two")}},
+                      ListCase{"TwoBooleans",
+                               {{ValueKind::Boolean, "1"}, {ValueKind::Boolean, "0"}},
+                               "V_flags",
+                               {},
+                               {"SetBooleanMva(V_flags)=[1, 0]"},
+                               S_OK,
+                               {static_cast<unsigned char>(1), static_cast<unsigned char>(0)}},
+                      ListCase{"SetterCodePassesOn",
+                               {Int("1"), Int("2")},
+                               "V_counts",
+                               {{"SetIntegerMva", E_ACCESSDENIED, 0}},
+                               {"SetIntegerMva(V_counts)=[1, 2]"},
+                               E_ACCESSDENIED,
+                               {9}},
+                      // The client core refuses texts on a date attribute; no date is tried.
+                      ListCase{"RefusedTextsAreNoDates",
+                               {{ValueKind::String, "86400"}, {ValueKind::String, "172800"}},
+                               "V_dates",
+                               {},
+                               {"SetStringMva(V_dates)=[86400, 172800]"},
+                               E_INVALIDARG,
+                               {ZEPSandbox::DateValue{1}}}),
+    CaseName);
+
+// A list that is not uniform, or whose first item cannot be typed, sets
+// nothing at all.
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, ListDispatch,
+    ::testing::Values(
+        ListCase{"IntegerThenReal", {Int("1"), {ValueKind::Real, "2.5"}}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{"StringThenStringFamily",
+                 {{ValueKind::String, "one"}, {ValueKind::Identifier, "P-2"}},
+                 "V_names",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {std::string("old")}},
+        ListCase{"ThirdItemMissing", {Int("1"), Int("2"), kMissing}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{
+            "LaterItemUntyped", {Int("1"), {ValueKind::Untyped, "2"}, Int("3")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{
+            "LaterItemWithoutParmFace", {Int("1"), {ValueKind::NoParm, "2"}}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{
+            "FirstItemWithoutParmFace", {{ValueKind::NoParm, "1"}, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{"FirstItemUntyped", {{ValueKind::Untyped, "1"}, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{"FirstItemMissing", {kMissing, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{"FirstItemInNoRow",
+                 {{ValueKind::Feature, "x"}, {ValueKind::Feature, "y"}},
+                 "V_names",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {std::string("old")}}),
+    CaseName);
+
+// Dates are set one by one at their own positions; an item that is no
+// readable date is skipped; a refused date does not stop the walk, and the
+// first refusal is the result even when a later date is written.
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ListDispatch,
+    ::testing::Values(
+        ListCase{"ThreeDates",
+                 {DateOf("86400"), DateOf("172800"), DateOf("259200")},
+                 "V_dates",
+                 {},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2", "SetDateMva(V_dates)=259200@3"},
+                 S_OK,
+                 {ZEPSandbox::DateValue{86400}, ZEPSandbox::DateValue{172800}, ZEPSandbox::DateValue{259200}}},
+        ListCase{"ResultOfTheLastDate",
+                 {DateOf("86400"), DateOf("172800"), DateOf("259200")},
+                 "V_dates",
+                 {{"SetDateMva", S_OK, 1}, {"SetDateMva", S_OK, 2}, {"SetDateMva", S_FALSE, 3}},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2", "SetDateMva(V_dates)=259200@3"},
+                 S_FALSE,
+                 {ZEPSandbox::DateValue{1}}},
+        ListCase{"BadDateThenGoodDate",
+                 {DateOf("soon"), DateOf("86400")},
+                 "V_dates",
+                 {},
+                 {"SetDateMva(V_dates)=86400@2"},
+                 S_OK,
+                 {ZEPSandbox::DateValue{1}, ZEPSandbox::DateValue{86400}}},
+        ListCase{"SingleBadDate", {DateOf("soon")}, "V_dates", {}, {}, E_INVALIDARG, {ZEPSandbox::DateValue{1}}},
+        ListCase{"SkippedItemsKeepTheResult",
+                 {DateOf("86400"), Int("5"), kMissing, DateOf("soon")},
+                 "V_dates",
+                 {{"SetDateMva", S_FALSE, 0}},
+                 {"SetDateMva(V_dates)=86400@1"},
+                 S_FALSE,
+                 {ZEPSandbox::DateValue{1}}},
+        ListCase{"LaterItemsOfOtherKindsAreSkipped",
+                 {DateOf("86400"), {ValueKind::String, "172800"}, {ValueKind::Untyped, "1"}, DateOf("345600")},
+                 "V_dates",
+                 {{"SetDateMva", S_OK, 0}},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=345600@4"},
+                 S_OK,
+                 {ZEPSandbox::DateValue{1}}},
+        // A date that was not written must not be hidden by a later success.
+        ListCase{"FailedDateNotMaskedByALaterSuccess",
+                 {DateOf("86400"), DateOf("172800"), DateOf("259200")},
+                 "V_dates",
+                 {{"SetDateMva", S_OK, 1}, {"SetDateMva", E_FAIL, 2}, {"SetDateMva", S_OK, 3}},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2", "SetDateMva(V_dates)=259200@3"},
+                 E_FAIL,
+                 {ZEPSandbox::DateValue{1}}},
+        ListCase{"FirstOfSeveralFailuresIsTheResult",
+                 {DateOf("86400"), DateOf("172800"), DateOf("259200")},
+                 "V_dates",
+                 {{"SetDateMva", E_ACCESSDENIED, 1}, {"SetDateMva", E_FAIL, 2}, {"SetDateMva", S_OK, 3}},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2", "SetDateMva(V_dates)=259200@3"},
+                 E_ACCESSDENIED,
+                 {ZEPSandbox::DateValue{1}}}),
+    CaseName);
+
+// ------------------------------------------------------------ the walk
+
+using ListWalk = DispatchFixture;
+
+// A list that is not uniform is still walked to its end, every later item
+// fetched and typed, before it is refused.
+TEST_F(ListWalk, FetchEveryLaterItemBeforeRefusing) {
+  ZEPDispatchRecorder* recorder = MakePart();
+  ZEPIValue_var list = MakeList({Int("1"), {ValueKind::Real, "2.5"}, Int("3"), Int("4")});
+
+  EXPECT_HR(E_INVALIDARG, recorder->InitialSetValue("V_counts", list));
+
+  std::vector<std::string> fetched;
+  for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
+    if (entry.operation == "ZEPIList::GetItem") fetched.push_back(entry.argument);
+  }
+  EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4"}), fetched);
+  EXPECT_EQ(4, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPICkeParm::GetParmType"));
+  EXPECT_TRUE(recorder->Calls().empty());
+}
+
+// A value with a list face goes to the list dispatch and is never typed as a
+// single value; a value without one never has its items counted.
+TEST_F(ListWalk, EntrySendsListsAndSingleValuesTheirOwnWay) {
+  ZEPDispatchRecorder* recorder = MakePart();
+  ZEPIValue_var list = MakeList({Int("1")});
+  ZEPIValue_var single = ZEPSandbox::MakeInteger(1);
+  std::string const listLabel = ZEPSandbox::LabelOf(list);
+
+  ASSERT_HR(S_OK, recorder->InitialSetValue("V_counts", list));
+  std::vector<ZEPSandbox::JournalEntry> journal = ZEPSandbox::Journal();
+  EXPECT_EQ(1, ZEPJournal::Count(journal, "ZEPIList::GetItemCount", listLabel));
+  EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPICkeParm::GetParmType", listLabel));
+
+  ZEPSandbox::ClearJournal();
+  ASSERT_HR(S_OK, recorder->InitialSetValue("V_count", single));
+  journal = ZEPSandbox::Journal();
+  EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPIList::GetItemCount"));
+  EXPECT_EQ(1, ZEPJournal::Count(journal, "ZEPICkeParm::GetParmType", ZEPSandbox::LabelOf(single)));
+
+  EXPECT_EQ((std::vector<std::string>{"SetIntegerMva(V_counts)=[1]", "SetIntegerSva(V_count)=1"}), recorder->Calls());
+}
+
+// ------------------------------------------------------------ the empty list
+
+using EmptyList = DispatchFixture;
+
+// An empty list carries no type: the object's knowledge instance records it
+// under the attribute's name, and its answer is the result.
+TEST_F(EmptyList, GoesToTheKnowledgeInstance) {
+  struct Case {
+    char const* label;
+    bool faulted;
+    HRESULT result;
+    std::map<std::string, std::string> recorded;
+  } const cases[] = {
+      {"recorded", false, S_OK, {{"V_counts", "[]"}}},
+      {"refused", true, E_ACCESSDENIED, {}},
+  };
+  for (Case const& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    ZEPDispatchRecorder* recorder = MakePart();
+    ZEPIValue_var list = MakeList({});
+    if (entry.faulted) {
+      ZEPSandbox::InjectFault({"ZEPIInstance::SetNamedListValue", "V_counts", 1, E_ACCESSDENIED, false});
+    }
+
+    EXPECT_HR(entry.result, recorder->InitialSetValue("V_counts", list));
+
+    std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
+    int const named = ZEPJournal::IndexOf(journal, "ZEPIInstance::SetNamedListValue");
+    ASSERT_NE(-1, named) << ZEPJournal::Describe(journal);
+    EXPECT_EQ("V_counts", journal[static_cast<std::size_t>(named)].argument);
+    EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPIList::GetItem"));
+    EXPECT_EQ(entry.recorded, ZEPSandbox::InstanceValues(part));
+    EXPECT_TRUE(recorder->Calls().empty());
+    EXPECT_EQ(Describe(OldValues("V_counts")), Describe(Read("V_counts")));
+    ZEPSandbox::ClearFaults();
+  }
+}
+
+// Without a knowledge instance an empty list has nowhere to go.
+TEST_F(EmptyList, IsRefusedWithoutAKnowledgeInstance) {
+  ZEPSandbox::ComponentOptions options;
+  options.knowledgeInstance = false;
+  ZEPDispatchRecorder* recorder = MakePart(options);
+  ZEPIValue_var list = MakeList({});
+
+  EXPECT_HR(E_INVALIDARG, recorder->InitialSetValue("V_counts", list));
+
+  EXPECT_EQ(0, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPIInstance::SetNamedListValue"));
+  EXPECT_TRUE(recorder->Calls().empty());
+  EXPECT_EQ(Describe(OldValues("V_counts")), Describe(Read("V_counts")));
+}
+
+}  // namespace
