@@ -1,0 +1,105 @@
+#ifndef AccessorTestSupport_h
+#define AccessorTestSupport_h
+
+// What the suites of the typed accessors share: a product object with the
+// model-attributes adaptor, and the journal read as the order of the calls
+// that the accessors fix.
+
+#include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPSandboxTest.h"
+
+#include <string>
+#include <vector>
+
+namespace AccessorTest {
+
+inline char const* const kAdaptorName = "ZEPEPsiModelAttributesPsiAdaptor2";
+
+// The late type "Part": one attribute of each kind and multiplicity.
+// "V_TreeOrder" is an integer, so that a real written to it would be refused.
+inline std::vector<ZEPSandbox::AttributeDeclaration> PartAttributes() {
+  using Kind = ZEPSandbox::AttributeKind;
+  return {{"V_flag", Kind::Boolean, false}, {"V_count", Kind::Integer, false}, {"V_length", Kind::Real, false},
+          {"V_name", Kind::String, false},  {"V_date", Kind::Date, false},     {"V_TreeOrder", Kind::Integer, false},
+          {"V_flags", Kind::Boolean, true}, {"V_counts", Kind::Integer, true}, {"V_lengths", Kind::Real, true},
+          {"V_names", Kind::String, true},  {"V_dates", Kind::Date, true}};
+}
+
+// The calls whose order the accessors fix: every host call except AddRef,
+// with the releases of the entity ("Release entity") and of the adaptor
+// ("Release adaptor") and the adaptor's AddRef ("AddRef adaptor") kept, as
+// "operation" or "operation(argument)" without the class for the client
+// core's and the event log's calls ("ZEPPLMClientCoreAttrMgr::SetInteger"
+// stays whole, so the steps read as the host names them).
+inline std::vector<std::string> Order(std::vector<ZEPSandbox::JournalEntry> const& journal,
+                                      std::string const& adaptorLabel, std::string const& entityLabel) {
+  std::vector<std::string> steps;
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    bool const addRef = entry.operation == "ZEPBaseUnknown::AddRef";
+    bool const release = entry.operation == "ZEPBaseUnknown::Release";
+    if (addRef || release) {
+      char const* const verb = addRef ? "AddRef" : "Release";
+      if (entry.object == adaptorLabel) steps.push_back(std::string(verb) + " adaptor");
+      if (entry.object == entityLabel && release) steps.push_back("Release entity");
+      continue;
+    }
+    steps.push_back(entry.argument.empty() ? entry.operation : entry.operation + "(" + entry.argument + ")");
+  }
+  return steps;
+}
+
+// Fails the test, naming the objects, when references were taken since
+// `mark` and not given back.
+inline void ExpectBalancedSince(ZEPSandbox::LedgerMark const& mark) {
+  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::UnbalancedSince(mark)) {
+    ADD_FAILURE() << "references not given back: " << held.object << " " << held.references;
+  }
+}
+
+// A product object with the adaptor (or a class derived from it) as its
+// model-attributes extension.
+class PartTest : public ZEPSandboxTest {
+ protected:
+  PartTest() { EXPECT_HR(S_OK, ZEPSandbox::DefineLateType("Part", PartAttributes())); }
+
+  template <class Extension = ZEPEPsiModelAttributesPsiAdaptor2>
+  Extension* MakePart(ZEPSandbox::ComponentOptions const& options = ZEPSandbox::ComponentOptions()) {
+    part = ZEPSandbox::CreateComponent(
+        "Part", {ZEPSandbox::MakeExtension<Extension, ZEPIPsiModelAttributes>(kAdaptorName)}, options);
+    auto* extension = ZEPSandbox::FindExtensionAs<Extension>(part, kAdaptorName);
+    adaptorLabel = ZEPSandbox::LabelOf(extension);
+    entityLabel = ZEPSandbox::LabelOf(part) + "/ZEPIPLMClientCoreSpecializedEntity";
+    return extension;
+  }
+
+  std::vector<std::string> CallOrder() const { return Order(ZEPSandbox::Journal(), adaptorLabel, entityLabel); }
+
+  std::vector<ZEPSandbox::AttributeScalar> Values(std::string const& name) const {
+    return ZEPSandbox::ReadAttribute(part, name).value_or(std::vector<ZEPSandbox::AttributeScalar>{});
+  }
+
+  // Exactly one attribute-modification event, for the adaptor, among those
+  // logged after the first `before`.
+  void ExpectOneModifyEvent(std::size_t before = 0) const {
+    std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
+    ASSERT_EQ(before + 1, events.size());
+    EXPECT_EQ("Product", events[before].category);
+    EXPECT_EQ(kAdaptorName, events[before].objectType);
+    EXPECT_EQ(adaptorLabel, events[before].objectId);
+    EXPECT_EQ(8, events[before].action);
+  }
+
+  ZEPBaseUnknown_var part;
+  std::string adaptorLabel;
+  std::string entityLabel;
+};
+
+inline ZEPTime Date(long long seconds) {
+  ZEPTime date;
+  date.Settime_t(seconds);
+  return date;
+}
+
+}  // namespace AccessorTest
+
+#endif

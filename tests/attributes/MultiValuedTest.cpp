@@ -1,0 +1,372 @@
+// The model-attributes adaptor's multi-valued writes: the list replacement
+// and the positional date replacement, driven through the sandbox.
+
+#include "AccessorTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using AccessorTest::Date;
+using AccessorTest::ExpectBalancedSince;
+using AccessorTest::PartTest;
+using ZEPSandbox::AttributeScalar;
+using ZEPSandbox::DateValue;
+using ValueList = std::vector<AttributeScalar>;
+
+char const* const kEntityQuery = "ZEPBaseUnknown::QueryInterface(ZEPIPLMClientCoreSpecializedEntity)";
+char const* const kManagerMade = "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr";
+char const* const kManagerGone = "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr";
+char const* const kCollectionMade = "ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection";
+char const* const kCollectionGone = "ZEPPLMClientCoreAttrCollection::~ZEPPLMClientCoreAttrCollection";
+char const* const kGetSize = "ZEPPLMClientCoreAttrCollection::GetSize";
+char const* const kInsertDate = "ZEPPLMClientCoreAttrCollection::InsertDate";
+char const* const kRemove = "ZEPPLMClientCoreAttrCollection::Remove";
+char const* const kLogEvent = "ZEPPLMCommonPrivateEventServices::LogPLMEvent";
+
+std::vector<std::string> const kEventSteps = {
+    "AddRef adaptor",  "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
+    kLogEvent,         "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices",
+    "Release adaptor",
+};
+
+std::string Step(char const* operation, std::string const& argument) {
+  return std::string(operation) + "(" + argument + ")";
+}
+
+// Entity, manager, collection, and the entity given up before the
+// collection is used.
+std::vector<std::string> Opening(std::string const& attribute) {
+  return {kEntityQuery, kManagerMade, Step(kCollectionMade, attribute), "Release entity"};
+}
+
+// The collection goes before its manager.
+std::vector<std::string> const kClosing = {kCollectionGone, kManagerGone};
+
+std::vector<std::string> Sequence(std::vector<std::vector<std::string>> const& parts) {
+  std::vector<std::string> steps;
+  for (std::vector<std::string> const& part : parts) steps.insert(steps.end(), part.begin(), part.end());
+  return steps;
+}
+
+template <class Item>
+Item ItemOf(AttributeScalar const& value) {
+  return std::get<Item>(value);
+}
+template <>
+ZEPUnicodeString ItemOf<ZEPUnicodeString>(AttributeScalar const& value) {
+  return ZEPUnicodeString(std::get<std::string>(value).c_str());
+}
+
+// Builds the host list of the setter's type and calls the setter through the
+// interface.
+template <class Item, HRESULT (ZEPIPsiModelAttributes::*Set)(ZEPString const&, ZEPCollection<Item> const&)>
+HRESULT SetList(ZEPIPsiModelAttributes& attributes, ZEPString const& name, ValueList const& values) {
+  ZEPCollection<Item> list;
+  for (AttributeScalar const& value : values) list.Append(ItemOf<Item>(value));
+  return (attributes.*Set)(name, list);
+}
+
+// ---------------------------------------------------------------- list replacement
+
+struct ListCase {
+  char const* operation;
+  char const* attribute;
+  char const* append;
+  ValueList oldValues;  // two
+  ValueList newValues;  // five; a case takes as many as it needs
+  HRESULT (*set)(ZEPIPsiModelAttributes& attributes, ZEPString const& name, ValueList const& values);
+};
+
+std::ostream& operator<<(std::ostream& stream, ListCase const& row) {
+  return stream << row.operation;
+}
+
+ValueList Bytes(std::initializer_list<int> values) {
+  ValueList result;
+  for (int value : values) result.push_back(AttributeScalar{static_cast<unsigned char>(value)});
+  return result;
+}
+template <class Item>
+ValueList Of(std::initializer_list<Item> values) {
+  ValueList result;
+  for (Item const& value : values) result.push_back(AttributeScalar{value});
+  return result;
+}
+
+ListCase const kLists[] = {
+    {"SetBooleanMva", "V_flags", "ZEPPLMClientCoreAttrCollection::AppendBoolean", Bytes({1, 1}), Bytes({0, 1, 0, 0, 1}),
+     &SetList<ZEPBoolean, &ZEPIPsiModelAttributes::SetBooleanMva>},
+    {"SetIntegerMva", "V_counts", "ZEPPLMClientCoreAttrCollection::AppendInteger", Of<int>({10, 20}),
+     Of<int>({1, 2, 3, 4, 5}), &SetList<int, &ZEPIPsiModelAttributes::SetIntegerMva>},
+    {"SetDoubleMva", "V_lengths", "ZEPPLMClientCoreAttrCollection::AppendDouble", Of<double>({10.5, 20.5}),
+     Of<double>({1.25, 2.25, 3.25, 4.25, 5.25}), &SetList<double, &ZEPIPsiModelAttributes::SetDoubleMva>},
+    {"SetStringMva", "V_names", "ZEPPLMClientCoreAttrCollection::AppendString", Of<std::string>({"old1", "old2"}),
+     Of<std::string>({"a", "b", "c", "d", "e"}), &SetList<ZEPUnicodeString, &ZEPIPsiModelAttributes::SetStringMva>},
+};
+
+ValueList First(ValueList const& values, std::size_t count) {
+  return ValueList(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+class ListReplacement : public PartTest, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  ListReplacement() : adaptor(MakePart()), row(GetParam()) {
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, row.attribute, row.oldValues));
+    ZEPSandbox::ClearJournal();
+    mark = ZEPSandbox::MarkLedger();
+  }
+
+  HRESULT Replace(std::size_t count) { return row.set(*adaptor, row.attribute, First(row.newValues, count)); }
+
+  int Appends() const { return ZEPJournal::Count(ZEPSandbox::Journal(), row.append); }
+  std::vector<std::string> AppendSteps(std::size_t count) const {
+    return std::vector<std::string>(count, Step(row.append, row.attribute));
+  }
+
+  ZEPEPsiModelAttributesPsiAdaptor2* adaptor;
+  ListCase const& row;
+  ZEPSandbox::LedgerMark mark;
+};
+
+INSTANTIATE_TEST_SUITE_P(EachListType, ListReplacement, ::testing::ValuesIn(kLists),
+                         [](::testing::TestParamInfo<ListCase> const& info) { return info.param.operation; });
+
+// New values behind the old, old ones out from the highest position, one
+// event while the collection still lives.
+TEST_P(ListReplacement, ReplacesOldValuesInListOrder) {
+  EXPECT_HR(S_OK, Replace(3));
+
+  EXPECT_EQ(First(row.newValues, 3), Values(row.attribute));
+  EXPECT_EQ(Sequence({Opening(row.attribute),
+                      {Step(kGetSize, row.attribute)},
+                      AppendSteps(3),
+                      {Step(kRemove, "2"), Step(kRemove, "1")},
+                      kEventSteps,
+                      kClosing}),
+            CallOrder());
+  ExpectOneModifyEvent();
+  ExpectBalancedSince(mark);
+}
+
+// An empty list clears the attribute; the size read's code is the result,
+// a positive one unaltered.
+TEST_P(ListReplacement, EmptyListRemovesEveryOldValue) {
+  ZEPSandbox::InjectFault({kGetSize, "", 1, S_FALSE, true});
+
+  EXPECT_HR(S_FALSE, Replace(0));
+
+  EXPECT_EQ(ValueList(), Values(row.attribute));
+  EXPECT_EQ(Sequence({Opening(row.attribute),
+                      {Step(kGetSize, row.attribute), Step(kRemove, "2"), Step(kRemove, "1")},
+                      kEventSteps,
+                      kClosing}),
+            CallOrder());
+  ExpectOneModifyEvent();
+  ExpectBalancedSince(mark);
+}
+
+// Without the old count nothing can be replaced: nothing is appended or
+// removed, whether the list is empty or not.
+TEST_P(ListReplacement, FailedSizeReadChangesNothing) {
+  for (std::size_t count : {0u, 3u}) {
+    SCOPED_TRACE(count);
+    ZEPSandbox::ClearJournal();
+    ZEPSandbox::InjectFault({kGetSize, "", 1, E_ACCESSDENIED, false});
+
+    EXPECT_HR(E_ACCESSDENIED, Replace(count));
+
+    EXPECT_EQ(row.oldValues, Values(row.attribute));
+    EXPECT_EQ(Sequence({Opening(row.attribute), {Step(kGetSize, row.attribute)}, kClosing}), CallOrder());
+    EXPECT_TRUE(ZEPSandbox::Events().empty());
+  }
+  ExpectBalancedSince(mark);
+}
+
+// A failed append stops the replacement and takes the values appended
+// before it out again, the last first: the attribute keeps its old values.
+TEST_P(ListReplacement, FailedAppendRestoresOldValues) {
+  ZEPSandbox::InjectFault({row.append, "", 3, E_OUTOFMEMORY, false});
+
+  EXPECT_HR(E_OUTOFMEMORY, Replace(5));
+
+  EXPECT_EQ(row.oldValues, Values(row.attribute));
+  EXPECT_EQ(Sequence({Opening(row.attribute),
+                      {Step(kGetSize, row.attribute)},
+                      AppendSteps(3),
+                      {Step(kRemove, "4"), Step(kRemove, "3")},
+                      kClosing}),
+            CallOrder());
+  EXPECT_TRUE(ZEPSandbox::Events().empty());
+  ExpectBalancedSince(mark);
+}
+
+// A failed removal does not stop the lower ones and the change is logged,
+// but the caller learns of the first failure: the attribute does not hold
+// exactly the new values.
+TEST_P(ListReplacement, FailedRemovalIsReportedAfterTheEvent) {
+  ZEPSandbox::InjectFault({kRemove, "", 1, E_ACCESSDENIED, false});
+
+  EXPECT_HR(E_ACCESSDENIED, Replace(3));
+
+  ValueList expected = {row.oldValues[1]};
+  for (AttributeScalar const& value : First(row.newValues, 3)) expected.push_back(value);
+  EXPECT_EQ(expected, Values(row.attribute));
+  EXPECT_EQ(2, ZEPJournal::Count(ZEPSandbox::Journal(), kRemove));
+  ExpectOneModifyEvent();
+  ExpectBalancedSince(mark);
+}
+
+// Of two failed removals, the first one's code is the answer.
+TEST_P(ListReplacement, FirstFailedRemovalIsTheAnswer) {
+  ZEPSandbox::InjectFault({kRemove, "", 1, E_ACCESSDENIED, false});
+  ZEPSandbox::InjectFault({kRemove, "", 2, E_INVALIDARG, false});
+
+  EXPECT_HR(E_ACCESSDENIED, Replace(1));
+
+  ValueList expected = row.oldValues;
+  expected.push_back(row.newValues[0]);
+  EXPECT_EQ(expected, Values(row.attribute));
+  ExpectOneModifyEvent();
+  ExpectBalancedSince(mark);
+}
+
+// The last append's code is the result, a positive one unaltered; the event
+// log's refusal does not change it.
+TEST_P(ListReplacement, LastAppendCodeIsTheAnswer) {
+  ZEPSandbox::InjectFault({row.append, "", 3, S_FALSE, true});
+  ZEPSandbox::InjectFault({kLogEvent, "", 1, E_FAIL, false});
+
+  EXPECT_HR(S_FALSE, Replace(3));
+
+  EXPECT_EQ(First(row.newValues, 3), Values(row.attribute));
+  EXPECT_EQ(1, ZEPJournal::Count(ZEPSandbox::Journal(), kLogEvent));
+  EXPECT_TRUE(ZEPSandbox::Events().empty());
+  ExpectBalancedSince(mark);
+}
+
+// ---------------------------------------------------------------- date at a position
+
+ValueList const kOldDates = {AttributeScalar{DateValue{100}}, AttributeScalar{DateValue{200}},
+                             AttributeScalar{DateValue{300}}};
+long long const kNewDate = 999;
+
+class DateReplacement : public PartTest {
+ protected:
+  DateReplacement() : adaptor(MakePart()) {}
+
+  void Start() {
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_dates", kOldDates));
+    ZEPSandbox::ClearJournal();
+    ZEPSandbox::ClearFaults();
+    _eventsBefore = ZEPSandbox::Events().size();
+    _mark = ZEPSandbox::MarkLedger();
+  }
+  HRESULT Replace(int position) {
+    ZEPIPsiModelAttributes& attributes = *adaptor;
+    return attributes.SetDateMva("V_dates", Date(kNewDate), position);
+  }
+  std::size_t NewEvents() const { return ZEPSandbox::Events().size() - _eventsBefore; }
+  void ExpectBalanced() const { ExpectBalancedSince(_mark); }
+
+  ZEPEPsiModelAttributesPsiAdaptor2* adaptor;
+
+ private:
+  std::size_t _eventsBefore = 0;
+  ZEPSandbox::LedgerMark _mark;
+};
+
+struct PositionCase {
+  int position;
+  HRESULT expected;
+  ValueList after;
+  int removed;  // the position removed after the insertion, 0: none
+};
+
+AttributeScalar const kNew{DateValue{kNewDate}};
+AttributeScalar const kD1{DateValue{100}};
+AttributeScalar const kD2{DateValue{200}};
+AttributeScalar const kD3{DateValue{300}};
+
+// The boundaries of three dates: 0, 1, inside, the last, just behind the
+// end, and beyond it. The client core judges the position.
+PositionCase const kPositions[] = {
+    {0, E_INVALIDARG, {kD1, kD2, kD3}, 0}, {1, S_OK, {kNew, kD2, kD3}, 2},      {2, S_OK, {kD1, kNew, kD3}, 3},
+    {3, S_OK, {kD1, kD2, kNew}, 4},        {4, S_OK, {kD1, kD2, kD3, kNew}, 0}, {5, E_INVALIDARG, {kD1, kD2, kD3}, 0},
+};
+
+// Inside the old dates the new one takes the place of the one there; just
+// behind the end it is added. An insertion the client core refuses goes no
+// further.
+TEST_F(DateReplacement, ReplacesOrAddsAtThePosition) {
+  for (PositionCase const& row : kPositions) {
+    SCOPED_TRACE("position " + std::to_string(row.position));
+    Start();
+
+    EXPECT_HR(row.expected, Replace(row.position));
+
+    EXPECT_EQ(row.after, Values("V_dates"));
+    std::vector<std::string> work = {Step(kInsertDate, std::to_string(row.position))};
+    if (SUCCEEDED(row.expected)) work.push_back(Step(kGetSize, "V_dates"));
+    if (row.removed != 0) work.push_back(Step(kRemove, std::to_string(row.removed)));
+    if (SUCCEEDED(row.expected)) work.insert(work.end(), kEventSteps.begin(), kEventSteps.end());
+    EXPECT_EQ(Sequence({Opening("V_dates"), work, kClosing}), CallOrder());
+    EXPECT_EQ(SUCCEEDED(row.expected) ? 1u : 0u, NewEvents());
+    ExpectBalanced();
+  }
+}
+
+struct DateFaultCase {
+  char const* what;
+  int position;
+  ZEPSandbox::Fault fault;
+  HRESULT expected;
+};
+
+// A failure after the insertion takes the inserted date out again: the
+// attribute is as it was, and nothing is logged.
+TEST_F(DateReplacement, FailureAfterInsertionRestoresTheDates) {
+  DateFaultCase const cases[] = {
+      {"size read fails inside", 2, {kGetSize, "", 1, E_ACCESSDENIED, false}, E_ACCESSDENIED},
+      {"size read fails at the end", 4, {kGetSize, "", 1, E_ACCESSDENIED, false}, E_ACCESSDENIED},
+      {"removal fails", 2, {kRemove, "", 1, E_OUTOFMEMORY, false}, E_OUTOFMEMORY},
+  };
+  for (DateFaultCase const& row : cases) {
+    SCOPED_TRACE(row.what);
+    Start();
+    ZEPSandbox::InjectFault(row.fault);
+
+    EXPECT_HR(row.expected, Replace(row.position));
+
+    EXPECT_EQ(kOldDates, Values("V_dates"));
+    std::vector<std::string> const order = CallOrder();
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(Step(kRemove, std::to_string(row.position)), order[order.size() - 3]);
+    EXPECT_EQ(0, ZEPJournal::Count(ZEPSandbox::Journal(), kLogEvent));
+    EXPECT_EQ(0u, NewEvents());
+    ExpectBalanced();
+  }
+}
+
+// The removal's code is the result when a date was removed, the size read's
+// otherwise; positive codes come back unaltered, with the event.
+TEST_F(DateReplacement, AnswersTheLastStepsCode) {
+  DateFaultCase const cases[] = {
+      {"inside: the removal's code", 2, {kRemove, "", 1, S_FALSE, true}, S_FALSE},
+      {"at the end: the size read's code", 4, {kGetSize, "", 1, S_FALSE, true}, S_FALSE},
+      {"inside: the size read's code is not the answer", 2, {kGetSize, "", 1, S_FALSE, true}, S_OK},
+  };
+  for (DateFaultCase const& row : cases) {
+    SCOPED_TRACE(row.what);
+    Start();
+    ZEPSandbox::InjectFault(row.fault);
+
+    EXPECT_HR(row.expected, Replace(row.position));
+
+    EXPECT_EQ(1u, NewEvents());
+    ExpectBalanced();
+  }
+}
+
+}  // namespace
