@@ -1,0 +1,269 @@
+#include "ZEPBaseUnknown.h"
+
+#include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxObjects.h"
+#include "ZEPSandboxRecording.h"
+#include "ZEPSandboxRegistry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+
+using namespace ZEPReferenceWord;
+
+namespace {
+
+bool JournalOn() {
+  return ZEPSandboxRecording::journalOn.load(std::memory_order_relaxed);
+}
+
+void Record(char const* operation, ZEPBaseUnknown const* object, std::string detail) {
+  ZEPSandboxRecording::Append(
+      ZEPSandbox::JournalEntry{operation, ZEPBaseUnknownAccess::Label(object), std::string(), std::move(detail), {}});
+}
+
+// Gives up one reference. Answers the count after the call and whether this
+// call must destroy the object; a call that finds no reference is refused.
+struct Drop {
+  unsigned long after = 0;
+  bool destroy = false;
+  bool refused = false;
+};
+
+Drop DropReference(ZEPBaseUnknown const* object) {
+  std::atomic<long>& word = ZEPBaseUnknownAccess::Word(object);
+  Drop drop;
+  long old = word.load(std::memory_order_relaxed);
+  long desired = 0;
+  do {
+    if ((old & kCountMask) == 0) {
+      drop.refused = true;
+      return drop;
+    }
+    desired = old - 1;
+    if ((desired & kCountMask) == 0 && (old & kDestroying) == 0) desired |= kDestroying;
+  } while (!word.compare_exchange_weak(old, desired, std::memory_order_acq_rel, std::memory_order_relaxed));
+  drop.after = static_cast<unsigned long>(desired & kCountMask);
+  drop.destroy = (desired & kDestroying) != 0 && (old & kDestroying) == 0;
+  return drop;
+}
+
+// Answers the face of `iid` with one reference added to the member that owns
+// it, or null. Reads the state directly: nothing here is journaled.
+void* Route(ZEPBaseUnknown* self, IID const& iid) {
+  ZEPBaseUnknownState const* state = ZEPBaseUnknownAccess::State(self);
+  ZEPBaseUnknown* owner = nullptr;
+  void* face = nullptr;
+  if (state == nullptr) {
+    if (iid == IID_ZEPBaseUnknown) owner = self, face = self;
+  } else if (state->component != nullptr) {
+    ZEPSandboxComponent const& component = *state->component;
+    if (component.detached) return nullptr;
+    if (iid == IID_ZEPBaseUnknown) {
+      owner = component.implementation;
+      face = owner;
+    } else {
+      for (ZEPSandboxFace const& candidate : component.faces) {
+        if (candidate.iid == iid) {
+          owner = candidate.object;
+          face = candidate.face;
+          break;
+        }
+      }
+    }
+  } else if (iid == IID_ZEPBaseUnknown) {
+    owner = self, face = self;
+  } else {
+    for (ZEPSandboxFace const& candidate : state->faces) {
+      if (candidate.iid == iid) {
+        owner = candidate.object;
+        face = candidate.face;
+        break;
+      }
+    }
+  }
+  if (owner == nullptr || face == nullptr) return nullptr;
+  ZEPBaseUnknownAccess::AddReference(owner);
+  return face;
+}
+
+HRESULT Query(ZEPBaseUnknown* self, IID const* iid, char const* interfaceName, void** oObject) {
+  if (oObject != nullptr) *oObject = nullptr;
+  bool invalid = oObject == nullptr || interfaceName == nullptr;
+  if (!ZEPSandboxRecording::CallsObserved()) {
+    if (invalid) return E_INVALIDARG;
+    if (iid == nullptr) return E_NOINTERFACE;
+    *oObject = Route(self, *iid);
+    return *oObject != nullptr ? S_OK : E_NOINTERFACE;
+  }
+  std::string name = interfaceName != nullptr ? interfaceName : std::string();
+  ZEPSandboxCall call("ZEPBaseUnknown::QueryInterface", JournalOn() ? ZEPBaseUnknownAccess::Label(self) : std::string(),
+                      name);
+  if (invalid) return call.Finish(E_INVALIDARG);
+  if (call.Refused()) return call.Result();
+  if (iid != nullptr) *oObject = Route(self, *iid);
+  return call.Finish(*oObject != nullptr ? S_OK : E_NOINTERFACE);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- access
+
+void ZEPBaseUnknownAccess::SetState(ZEPBaseUnknown& object, ZEPBaseUnknownState* state) {
+  ZEPBaseUnknownState* old = object._state;
+  object._state = state;
+  delete old;
+}
+
+long ZEPBaseUnknownAccess::References(ZEPBaseUnknown const* object) {
+  return object->_refCount.load(std::memory_order_relaxed) & kCountMask;
+}
+
+unsigned long ZEPBaseUnknownAccess::AddReference(ZEPBaseUnknown* object) {
+  long old = object->_refCount.fetch_add(1, std::memory_order_relaxed);
+  return static_cast<unsigned long>((old + 1) & kCountMask);
+}
+
+unsigned long ZEPBaseUnknownAccess::ReleaseReference(ZEPBaseUnknown* object) {
+  Drop drop = DropReference(object);
+  if (drop.refused) {
+    ZEPSandboxRecording::RecordReleaseFault(Label(object));
+    return 0;
+  }
+  if (drop.destroy) delete object;
+  return drop.after;
+}
+
+std::string ZEPBaseUnknownAccess::Label(ZEPBaseUnknown const* object) {
+  if (object == nullptr) return "null";
+  if (object->_state != nullptr) return object->_state->label;
+  char text[48];
+  std::snprintf(text, sizeof text, "object@%p", static_cast<void const*>(object));
+  return text;
+}
+
+char const* ZEPBaseUnknownAccess::TypeName(ZEPBaseUnknown const* object) {
+  return object->_state != nullptr ? object->_state->isA.c_str() : "ZEPBaseUnknown";
+}
+
+ZEPBaseUnknown* ZEPBaseUnknownAccess::Implementation(ZEPBaseUnknown const* object) {
+  ZEPBaseUnknown* self = const_cast<ZEPBaseUnknown*>(object);
+  if (object->_state == nullptr || object->_state->component == nullptr) return self;
+  ZEPBaseUnknown* implementation = object->_state->component->implementation;
+  return implementation != nullptr ? implementation : self;
+}
+
+// ---------------------------------------------------------------- ZEPBaseUnknown
+
+ZEPBaseUnknown::ZEPBaseUnknown() : _refCount(1), _state(nullptr) {
+  if (JournalOn()) {
+    ZEPSandboxRecording::Enter(this);
+    _refCount.fetch_or(kInLedger, std::memory_order_relaxed);
+  }
+}
+
+ZEPBaseUnknown::~ZEPBaseUnknown() {
+  if ((_refCount.load(std::memory_order_relaxed) & kInLedger) != 0) ZEPSandboxRecording::Leave(this);
+  if (_state != nullptr && _state->component != nullptr) ZEPSandboxObjects::ForgetMember(*_state->component, this);
+  delete _state;
+  _state = nullptr;
+}
+
+HRESULT ZEPBaseUnknown::QueryInterface(IID const& iid, void** oObject) {
+  return Query(this, &iid, ZEPInterfaceName(iid), oObject);
+}
+
+HRESULT ZEPBaseUnknown::QueryInterface(char const* interfaceName, void** oObject) {
+  return Query(this, ZEPSandboxInterfaceNamed(interfaceName), interfaceName, oObject);
+}
+
+unsigned long ZEPBaseUnknown::AddRef() {
+  unsigned long after = ZEPBaseUnknownAccess::AddReference(this);
+  if (JournalOn()) Record("ZEPBaseUnknown::AddRef", this, std::to_string(after));
+  return after;
+}
+
+unsigned long ZEPBaseUnknown::Release() {
+  // The entry goes in before a destruction that this call may cause, so that
+  // whatever the destruction does comes after it in the journal.
+  bool journal = JournalOn();
+  std::string label = journal ? ZEPBaseUnknownAccess::Label(this) : std::string();
+  Drop drop = DropReference(this);
+  if (drop.refused) {
+    ZEPSandboxRecording::RecordReleaseFault(journal ? label : ZEPBaseUnknownAccess::Label(this));
+  }
+  if (journal) {
+    ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{
+        "ZEPBaseUnknown::Release", std::move(label), std::string(), std::to_string(drop.after), {}});
+  }
+  if (drop.destroy) delete this;
+  return drop.after;
+}
+
+HRESULT ZEPBaseUnknown::GetTypeInfoCount(unsigned int* oCount) {
+  if (oCount != nullptr) *oCount = 0;
+  return E_NOTIMPL;
+}
+
+HRESULT ZEPBaseUnknown::GetTypeInfo(unsigned int, unsigned long, void** oTypeInfo) {
+  if (oTypeInfo != nullptr) *oTypeInfo = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT ZEPBaseUnknown::GetIDsOfNames(IID const&, char**, unsigned int count, unsigned long, long* oIds) {
+  if (oIds != nullptr) {
+    for (unsigned int i = 0; i < count; ++i) oIds[i] = 0;
+  }
+  return E_NOTIMPL;
+}
+
+HRESULT ZEPBaseUnknown::Invoke(long, IID const&, unsigned long, unsigned short, void*, void*, void*,
+                               unsigned int* oArgumentError) {
+  if (oArgumentError != nullptr) *oArgumentError = 0;
+  return E_NOTIMPL;
+}
+
+ZEPMetaClass const* ZEPBaseUnknown::GetMetaObject() const {
+  return nullptr;
+}
+
+char const* ZEPBaseUnknown::IsA() const {
+  char const* typeName = ZEPBaseUnknownAccess::TypeName(this);
+  if (JournalOn()) Record("ZEPBaseUnknown::IsA", this, typeName);
+  return typeName;
+}
+
+int ZEPBaseUnknown::IsAKindOf(char const* typeName) const {
+  return typeName != nullptr && std::strcmp(ZEPBaseUnknownAccess::TypeName(this), typeName) == 0 ? 1 : 0;
+}
+
+ZEPBaseUnknown* ZEPBaseUnknown::GetImpl(int) const {
+  ZEPBaseUnknown* implementation = ZEPBaseUnknownAccess::Implementation(this);
+  if (JournalOn()) Record("ZEPBaseUnknown::GetImpl", this, ZEPBaseUnknownAccess::Label(implementation));
+  return implementation;
+}
+
+void ZEPBaseUnknown::SetImpl(ZEPBaseUnknown*) {}
+
+int ZEPBaseUnknown::IsNull() const {
+  return _state != nullptr && _state->component != nullptr && _state->component->detached ? 1 : 0;
+}
+
+int ZEPBaseUnknown::IsEqual(ZEPBaseUnknown const* other) const {
+  if (other == nullptr) return 0;
+  return ZEPBaseUnknownAccess::Implementation(this) == ZEPBaseUnknownAccess::Implementation(other) ? 1 : 0;
+}
+
+HRESULT ZEPBaseUnknown::ChangeComponentState(int, int, int) {
+  return E_NOTIMPL;
+}
+
+void* ZEPBaseUnknown::operator new(std::size_t size) {
+  return ::operator new(size);
+}
+
+void ZEPBaseUnknown::operator delete(void* object) {
+  ::operator delete(object);
+}

@@ -1,0 +1,216 @@
+#include "ZEPSandboxRecording.h"
+
+#include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxObjects.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+#include <utility>
+
+// Every store here is built on first use and never destroyed: objects may go
+// away during the process's exit, after the statics of this file would.
+
+namespace ZEPSandboxRecording {
+
+std::atomic<bool> journalOn{true};
+std::atomic<bool> stringLifetimesOn{false};
+std::atomic<int> injectedFaults{0};
+
+namespace {
+
+struct Journal {
+  std::mutex mutex;
+  std::vector<ZEPSandbox::JournalEntry> entries;
+  long dropped = 0;  // entries cleared before the first one held
+};
+
+Journal& TheJournal() {
+  static Journal* journal = new Journal;
+  return *journal;
+}
+
+ZEPSandbox::JournalEntry* Held(Journal& journal, long entry) {
+  if (entry < journal.dropped) return nullptr;
+  std::size_t index = static_cast<std::size_t>(entry - journal.dropped);
+  return index < journal.entries.size() ? &journal.entries[index] : nullptr;
+}
+
+struct InjectedFault {
+  ZEPSandbox::Fault fault;
+  int matched = 0;
+};
+
+struct Faults {
+  std::mutex mutex;
+  std::vector<InjectedFault> injected;
+};
+
+Faults& TheFaults() {
+  static Faults* faults = new Faults;
+  return *faults;
+}
+
+struct Ledger {
+  std::mutex mutex;
+  std::unordered_set<ZEPBaseUnknown const*> objects;
+  std::vector<std::string> releaseFaults;
+};
+
+Ledger& TheLedger() {
+  static Ledger* ledger = new Ledger;
+  return *ledger;
+}
+
+}  // namespace
+
+long Append(ZEPSandbox::JournalEntry entry) {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mutex);
+  journal.entries.push_back(std::move(entry));
+  return journal.dropped + static_cast<long>(journal.entries.size()) - 1;
+}
+
+void SetResult(long entry, HRESULT result) {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mutex);
+  if (ZEPSandbox::JournalEntry* held = Held(journal, entry)) held->result = result;
+}
+
+void SetDetail(long entry, std::string const& detail) {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mutex);
+  if (ZEPSandbox::JournalEntry* held = Held(journal, entry)) held->detail = detail;
+}
+
+std::vector<ZEPSandbox::JournalEntry> Entries() {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mutex);
+  return journal.entries;
+}
+
+void ClearEntries() {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mutex);
+  journal.dropped += static_cast<long>(journal.entries.size());
+  journal.entries.clear();
+}
+
+bool MatchFault(char const* operation, std::string const& argument, HRESULT& oCode, bool& oTakesEffect) {
+  Faults& faults = TheFaults();
+  std::lock_guard<std::mutex> lock(faults.mutex);
+  bool fired = false;
+  for (InjectedFault& injected : faults.injected) {
+    ZEPSandbox::Fault const& fault = injected.fault;
+    if (fault.operation != operation) continue;
+    if (!fault.argument.empty() && fault.argument != argument) continue;
+    ++injected.matched;
+    if (fired) continue;
+    if (fault.nth == 0 || injected.matched == fault.nth) {
+      fired = true;
+      oCode = fault.code;
+      oTakesEffect = fault.takesEffect;
+    }
+  }
+  return fired;
+}
+
+void AddFault(ZEPSandbox::Fault const& fault) {
+  Faults& faults = TheFaults();
+  std::lock_guard<std::mutex> lock(faults.mutex);
+  faults.injected.push_back(InjectedFault{fault, 0});
+  injectedFaults.store(static_cast<int>(faults.injected.size()), std::memory_order_relaxed);
+}
+
+void ClearFaults() {
+  Faults& faults = TheFaults();
+  std::lock_guard<std::mutex> lock(faults.mutex);
+  faults.injected.clear();
+  injectedFaults.store(0, std::memory_order_relaxed);
+}
+
+void Enter(ZEPBaseUnknown const* object) {
+  Ledger& ledger = TheLedger();
+  std::lock_guard<std::mutex> lock(ledger.mutex);
+  ledger.objects.insert(object);
+}
+
+void Leave(ZEPBaseUnknown const* object) {
+  Ledger& ledger = TheLedger();
+  std::lock_guard<std::mutex> lock(ledger.mutex);
+  ledger.objects.erase(object);
+}
+
+std::vector<ZEPSandbox::HeldReference> Live(bool withServices) {
+  std::vector<ZEPSandbox::HeldReference> live;
+  {
+    Ledger& ledger = TheLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    for (ZEPBaseUnknown const* object : ledger.objects) {
+      ZEPBaseUnknownState const* state = ZEPBaseUnknownAccess::State(object);
+      if (!withServices && state != nullptr && state->service) continue;
+      live.push_back(
+          ZEPSandbox::HeldReference{ZEPBaseUnknownAccess::Label(object), ZEPBaseUnknownAccess::References(object)});
+    }
+  }
+  std::sort(live.begin(), live.end(), [](auto const& left, auto const& right) { return left.object < right.object; });
+  return live;
+}
+
+void RecordReleaseFault(std::string const& label) {
+  Ledger& ledger = TheLedger();
+  std::lock_guard<std::mutex> lock(ledger.mutex);
+  ledger.releaseFaults.push_back(label);
+}
+
+std::vector<std::string> TakeReleaseFaults() {
+  Ledger& ledger = TheLedger();
+  std::lock_guard<std::mutex> lock(ledger.mutex);
+  std::vector<std::string> taken;
+  taken.swap(ledger.releaseFaults);
+  return taken;
+}
+
+}  // namespace ZEPSandboxRecording
+
+// ---------------------------------------------------------------- ZEPSandboxCall
+
+ZEPSandboxCall::ZEPSandboxCall(char const* operation, std::string const& object, std::string const& argument,
+                               std::string const& detail)
+    : _entry(-1), _faulted(false), _takesEffect(false), _code(S_OK) {
+  using namespace ZEPSandboxRecording;
+  if (!CallsObserved()) return;
+  if (injectedFaults.load(std::memory_order_relaxed) != 0) {
+    _faulted = MatchFault(operation, argument, _code, _takesEffect);
+  }
+  if (journalOn.load(std::memory_order_relaxed)) {
+    _entry = Append(ZEPSandbox::JournalEntry{operation, object, argument, detail, {}});
+  }
+}
+
+ZEPSandboxCall::~ZEPSandboxCall() = default;
+
+bool ZEPSandboxCall::Refused() const {
+  if (!_faulted || _takesEffect) return false;
+  if (_entry >= 0) ZEPSandboxRecording::SetResult(_entry, _code);
+  return true;
+}
+
+HRESULT ZEPSandboxCall::Result() const {
+  if (_entry >= 0) ZEPSandboxRecording::SetResult(_entry, _code);
+  return _code;
+}
+
+HRESULT ZEPSandboxCall::Finish(HRESULT result) {
+  if (_faulted) result = _code;
+  if (_entry >= 0) ZEPSandboxRecording::SetResult(_entry, result);
+  return result;
+}
+
+void ZEPSandboxCall::SetDetail(std::string const& detail) {
+  if (_entry >= 0) ZEPSandboxRecording::SetDetail(_entry, detail);
+}
+
+bool ZEPSandboxJournalOn() {
+  return ZEPSandboxRecording::journalOn.load(std::memory_order_relaxed);
+}

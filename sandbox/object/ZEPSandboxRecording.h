@@ -1,0 +1,55 @@
+#ifndef ZEPSandboxRecording_h
+#define ZEPSandboxRecording_h
+
+// What the sandbox records about the calls made to it: the journal, the
+// injected faults, the reference ledger and the refused releases. Private to
+// the sandbox; the control surface reads it.
+
+#include "ZEPSandbox.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+class ZEPBaseUnknown;
+
+namespace ZEPSandboxRecording {
+
+// The switches, read with relaxed loads on every host call.
+extern std::atomic<bool> journalOn;
+extern std::atomic<bool> stringLifetimesOn;
+extern std::atomic<int> injectedFaults;
+
+// Whether a host call must be journaled or matched against faults at all:
+// the two loads that are all a call costs when nothing is observed.
+inline bool CallsObserved() {
+  return journalOn.load(std::memory_order_relaxed) || injectedFaults.load(std::memory_order_relaxed) != 0;
+}
+
+// Appends an entry and answers its number (for SetResult and SetDetail).
+long Append(ZEPSandbox::JournalEntry entry);
+// No-ops for an entry that a ClearJournal has dropped.
+void SetResult(long entry, HRESULT result);
+void SetDetail(long entry, std::string const& detail);
+std::vector<ZEPSandbox::JournalEntry> Entries();
+void ClearEntries();
+
+// Counts the call against every injected fault of that operation and
+// argument; answers the first fault that fires, if any.
+bool MatchFault(char const* operation, std::string const& argument, HRESULT& oCode, bool& oTakesEffect);
+void AddFault(ZEPSandbox::Fault const& fault);
+void ClearFaults();
+
+// The ledger follows the journal switch: an object made while the journal is
+// off is not in it. `object` is known to the ledger between Enter and Leave.
+void Enter(ZEPBaseUnknown const* object);
+void Leave(ZEPBaseUnknown const* object);
+std::vector<ZEPSandbox::HeldReference> Live(bool withServices);
+
+// A Release that found no reference to give up; drained by TakeReleaseFaults.
+void RecordReleaseFault(std::string const& label);
+std::vector<std::string> TakeReleaseFaults();
+
+}  // namespace ZEPSandboxRecording
+
+#endif

@@ -1,0 +1,167 @@
+#include "ZEPSandboxRegistry.h"
+
+#include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxObjects.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A component's implementation: all it answers comes from its state.
+class ZEPSandboxImplementation final : public ZEPBaseUnknown {};
+
+// Components in use, and detached ones that wait for their last member to go.
+// The registry outlives every object (it is never destroyed), since objects
+// may still go away during the process's exit.
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<ZEPSandboxComponent>> live;
+  std::vector<std::unique_ptr<ZEPSandboxComponent>> detached;
+};
+
+Registry& TheRegistry() {
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+std::atomic<long> labelNumbers{0};
+
+std::string NumberedLabel(std::string const& stem) {
+  return stem + "#" + std::to_string(labelNumbers.fetch_add(1, std::memory_order_relaxed) + 1);
+}
+
+std::unique_ptr<ZEPSandboxComponent> TakeOut(std::vector<std::unique_ptr<ZEPSandboxComponent>>& from,
+                                             ZEPSandboxComponent const* component) {
+  auto found =
+      std::find_if(from.begin(), from.end(), [component](auto const& held) { return held.get() == component; });
+  if (found == from.end()) return nullptr;
+  std::unique_ptr<ZEPSandboxComponent> taken = std::move(*found);
+  from.erase(found);
+  return taken;
+}
+
+}  // namespace
+
+namespace ZEPSandboxObjects {
+
+void Describe(ZEPBaseUnknown& object, std::string isA, std::string const& labelStem, std::vector<ZEPSandboxFace> faces,
+              bool numbered, bool service) {
+  ZEPBaseUnknownState* state = new ZEPBaseUnknownState;
+  state->isA = std::move(isA);
+  state->label = numbered ? NumberedLabel(labelStem) : labelStem;
+  state->faces = std::move(faces);
+  state->service = service;
+  ZEPBaseUnknownAccess::SetState(object, state);
+}
+
+ZEPSandboxComponent& CreateComponent(std::string const& lateType, std::string const& modeler) {
+  std::unique_ptr<ZEPSandboxComponent> component(new ZEPSandboxComponent);
+  component->label = NumberedLabel(lateType);
+  component->lateType = lateType;
+  component->modeler = modeler;
+  // The implementation's first reference is the registry's.
+  ZEPBaseUnknown* implementation = new ZEPSandboxImplementation;
+  ZEPBaseUnknownState* state = new ZEPBaseUnknownState;
+  state->isA = lateType;
+  state->label = component->label;
+  state->component = component.get();
+  ZEPBaseUnknownAccess::SetState(*implementation, state);
+  component->implementation = implementation;
+  component->members.push_back(implementation);
+
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  registry.live.push_back(std::move(component));
+  return *registry.live.back();
+}
+
+void Attach(ZEPSandboxComponent& component, ZEPBaseUnknown* member, std::string const& name,
+            std::vector<ZEPSandboxFace> faces) {
+  if (member == nullptr) return;
+  ZEPBaseUnknownState* state = new ZEPBaseUnknownState;
+  state->isA = name;
+  state->label = component.label + "/" + name;
+  state->component = &component;
+  ZEPBaseUnknownAccess::SetState(*member, state);
+
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  component.members.push_back(member);
+  for (ZEPSandboxFace& face : faces) component.faces.push_back(face);
+}
+
+ZEPSandboxComponent* ComponentOf(ZEPBaseUnknown const* anyMember) {
+  ZEPBaseUnknownState const* state = StateOf(anyMember);
+  return state != nullptr ? state->component : nullptr;
+}
+
+ZEPBaseUnknownState const* StateOf(ZEPBaseUnknown const* object) {
+  return object != nullptr ? ZEPBaseUnknownAccess::State(object) : nullptr;
+}
+
+std::string LabelOf(ZEPBaseUnknown const* object) {
+  return ZEPBaseUnknownAccess::Label(object);
+}
+
+void DestroyComponent(ZEPSandboxComponent& component) {
+  std::vector<ZEPBaseUnknown*> members;
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (component.detached) return;
+    std::unique_ptr<ZEPSandboxComponent> held = TakeOut(registry.live, &component);
+    if (held == nullptr) return;
+    component.detached = true;
+    members = component.members;
+    registry.detached.push_back(std::move(held));
+  }
+  // The last of these releases may free the component itself: it is not
+  // touched after the loop. No member can go before its turn, since each
+  // still holds the registry's reference until then.
+  for (ZEPBaseUnknown* member : members) ZEPBaseUnknownAccess::ReleaseReference(member);
+}
+
+void DestroyAllComponents() {
+  std::vector<ZEPSandboxComponent*> components;
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    for (auto const& component : registry.live) components.push_back(component.get());
+  }
+  for (ZEPSandboxComponent* component : components) DestroyComponent(*component);
+}
+
+ZEPBaseUnknown* FindMember(ZEPSandboxComponent const& component, std::string const& name) {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  for (ZEPBaseUnknown* member : component.members) {
+    if (member != component.implementation && name == ZEPBaseUnknownAccess::TypeName(member)) return member;
+  }
+  return nullptr;
+}
+
+void ForgetMember(ZEPSandboxComponent& component, ZEPBaseUnknown const* member) {
+  std::unique_ptr<ZEPSandboxComponent> finished;
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto& members = component.members;
+    members.erase(std::remove(members.begin(), members.end(), member), members.end());
+    if (component.implementation == member) component.implementation = nullptr;
+    auto& faces = component.faces;
+    faces.erase(std::remove_if(faces.begin(), faces.end(),
+                               [member](ZEPSandboxFace const& face) { return face.object == member; }),
+                faces.end());
+    if (component.detached && members.empty()) finished = TakeOut(registry.detached, &component);
+  }
+  // Freed outside the lock: the component's data may release objects of its
+  // own as it goes.
+}
+
+}  // namespace ZEPSandboxObjects
