@@ -24,7 +24,7 @@ ZEPIValue_var MakeInFamily(std::string const& typeName, Basic family, std::strin
   if (type == nullptr) return ZEPIValue_var();
   ZEPIValue_var value;
   if (type->IsKindOf(ZEPSandboxKnowledge::BasicType(family))) value = MakeOfType(type, text);
-  type->Release();
+  ZEPSandboxKnowledge::Drop(type);
   return value;
 }
 
@@ -58,7 +58,7 @@ ZEPIValue_var MakeValueOfType(std::string const& type, std::string const& text) 
   ZEPSandboxType* known = ZEPSandboxKnowledge::FindType(type);
   if (known == nullptr) return ZEPIValue_var();
   ZEPIValue_var value = MakeOfType(known, text);
-  known->Release();
+  ZEPSandboxKnowledge::Drop(known);
   return value;
 }
 

@@ -34,6 +34,8 @@ HRESULT ZEPKweInstanceExtensionAdapter::SetValue(ZEPUnicodeString const& name, Z
 ZEPIValue* ZEPKweInstanceExtensionAdapter::GetValue(ZEPUnicodeString const& name) {
   std::string const key = name.ConvertToChar();
   ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::GetValue", LabelIfJournaled(this), key);
+  ZEPSandboxComponent const* component = ZEPSandboxObjects::ComponentOf(this);
+  if (component == nullptr || component->detached) return nullptr;
   std::shared_ptr<ZEPSandboxKnowledge::InstanceData> data = ZEPSandboxKnowledge::InstanceDataOf(this);
   if (data == nullptr) return nullptr;
   ZEPIValue* value = data->Get(key);

@@ -45,7 +45,7 @@ class ZEPSandboxParmDictionary final : public ZEPIParmDictionary {
   ZEPICkeType_var Answer(char const* operation, Basic basic) const {
     ZEPSandboxType* type = ZEPSandboxKnowledge::BasicType(basic);
     ZEPSandboxCall call(operation, JournalLabel(this), std::string(), JournalLabel(type));
-    type->AddRef();
+    ZEPSandboxKnowledge::Hold(type);
     return ZEPICkeType_var(type, ZEPAdoptReference());
   }
 };
@@ -99,7 +99,7 @@ ZEPIParmDictionary_var ZEPCkeGlobalFunctions::GetParmDictionary() {
   if (!parmDictionaryAvailable.load(std::memory_order_acquire)) return ZEPIParmDictionary_var();
   ZEPIParmDictionary* dictionary = ParmDictionary();
   if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(dictionary));
-  dictionary->AddRef();
+  ZEPSandboxKnowledge::Hold(dictionary);
   return ZEPIParmDictionary_var(dictionary, ZEPAdoptReference());
 }
 
@@ -108,7 +108,7 @@ ZEPITypeDictionary_var ZEPGlobalFunctions::GetTypeDictionary() {
   if (!typeDictionaryAvailable.load(std::memory_order_acquire)) return ZEPITypeDictionary_var();
   ZEPITypeDictionary* dictionary = TypeDictionary();
   if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(dictionary));
-  dictionary->AddRef();
+  ZEPSandboxKnowledge::Hold(dictionary);
   return ZEPITypeDictionary_var(dictionary, ZEPAdoptReference());
 }
 

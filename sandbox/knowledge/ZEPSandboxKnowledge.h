@@ -19,6 +19,16 @@
 
 struct ZEPSandboxComponent;
 
+namespace ZEPSandboxKnowledge {
+
+// The layer's own references (a value's on its type, a list's on its items,
+// an instance's on its values, and the one it hands out with a result):
+// counted in the ledger like any other, never journaled.
+void Hold(ZEPBaseUnknown* object);
+void Drop(ZEPBaseUnknown* object);
+
+}  // namespace ZEPSandboxKnowledge
+
 // ---------------------------------------------------------------- types
 
 class ZEPSandboxType final : public ZEPICkeType {

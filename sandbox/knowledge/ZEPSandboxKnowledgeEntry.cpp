@@ -1,5 +1,6 @@
 // The knowledge layer's entry points for the rest of the sandbox.
 
+#include "ZEPBaseUnknownAccess.h"
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 
@@ -15,3 +16,15 @@ void ZEPSandboxResetKnowledge() {
 bool ZEPSandboxIsDisciplineType(std::string const& typeName) {
   return ZEPSandboxKnowledge::IsDisciplineTypeName(typeName);
 }
+
+namespace ZEPSandboxKnowledge {
+
+void Hold(ZEPBaseUnknown* object) {
+  ZEPBaseUnknownAccess::AddReference(object);
+}
+
+void Drop(ZEPBaseUnknown* object) {
+  ZEPBaseUnknownAccess::ReleaseReference(object);
+}
+
+}  // namespace ZEPSandboxKnowledge

@@ -38,11 +38,11 @@ void Register(std::shared_ptr<InstanceData> const& data) {
 }  // namespace
 
 InstanceData::~InstanceData() {
-  for (auto const& entry : _values) entry.second->Release();
+  for (auto const& entry : _values) ZEPSandboxKnowledge::Drop(entry.second);
 }
 
 void InstanceData::Put(std::string const& name, ZEPIValue* value) {
-  value->AddRef();
+  ZEPSandboxKnowledge::Hold(value);
   ZEPIValue* replaced = nullptr;
   {
     std::lock_guard<std::mutex> guard(_lock);
@@ -54,14 +54,14 @@ void InstanceData::Put(std::string const& name, ZEPIValue* value) {
       entry->second = value;
     }
   }
-  if (replaced != nullptr) replaced->Release();
+  if (replaced != nullptr) ZEPSandboxKnowledge::Drop(replaced);
 }
 
 ZEPIValue* InstanceData::Get(std::string const& name) const {
   std::lock_guard<std::mutex> guard(_lock);
   auto entry = _values.find(name);
   if (entry == _values.end()) return nullptr;
-  entry->second->AddRef();
+  ZEPSandboxKnowledge::Hold(entry->second);
   return entry->second;
 }
 
@@ -78,7 +78,7 @@ void InstanceData::Clear() {
     std::lock_guard<std::mutex> guard(_lock);
     values.swap(_values);
   }
-  for (auto const& entry : values) entry.second->Release();
+  for (auto const& entry : values) ZEPSandboxKnowledge::Drop(entry.second);
 }
 
 std::shared_ptr<InstanceData> InstanceDataOf(ZEPBaseUnknown const* anyMember) {

@@ -19,11 +19,11 @@ ZEPSandboxType* ZEPSandboxType::Create(std::string const& name, ZEPSandboxType* 
 
 ZEPSandboxType::ZEPSandboxType(std::string const& name, ZEPSandboxType* parent, bool basic)
     : _name(name), _parent(parent), _basic(basic) {
-  if (_parent != nullptr) _parent->AddRef();
+  if (_parent != nullptr) ZEPSandboxKnowledge::Hold(_parent);
 }
 
 ZEPSandboxType::~ZEPSandboxType() {
-  if (_parent != nullptr) _parent->Release();
+  if (_parent != nullptr) ZEPSandboxKnowledge::Drop(_parent);
 }
 
 ZEPUnicodeString ZEPSandboxType::GetTypeName() const {
@@ -116,7 +116,7 @@ TypeTables& Tables() {
 }
 
 ZEPSandboxType* Counted(ZEPSandboxType* type) {
-  if (type != nullptr) type->AddRef();
+  if (type != nullptr) ZEPSandboxKnowledge::Hold(type);
   return type;
 }
 
@@ -158,7 +158,7 @@ HRESULT DefineDisciplineType(std::string const& attributeValueText, std::string 
     std::lock_guard<std::mutex> guard(tables.lock);
     ZEPSandboxType* type = tables.Known(typeName);
     if (type == nullptr) type = tables.Add(typeName, nullptr);
-    type->AddRef();
+    ZEPSandboxKnowledge::Hold(type);
     auto entry = tables.disciplines.find(attributeValueText);
     if (entry == tables.disciplines.end()) {
       tables.disciplines.emplace(attributeValueText, type);
@@ -167,7 +167,7 @@ HRESULT DefineDisciplineType(std::string const& attributeValueText, std::string 
       entry->second = type;
     }
   }
-  if (replaced != nullptr) replaced->Release();
+  if (replaced != nullptr) ZEPSandboxKnowledge::Drop(replaced);
   return S_OK;
 }
 
@@ -197,8 +197,8 @@ void ResetTypes() {
     added.swap(tables.added);
   }
   // Released outside the lock: a type going away releases its parent.
-  for (auto const& entry : disciplines) entry.second->Release();
-  for (auto const& entry : added) entry.second->Release();
+  for (auto const& entry : disciplines) ZEPSandboxKnowledge::Drop(entry.second);
+  for (auto const& entry : added) ZEPSandboxKnowledge::Drop(entry.second);
 }
 
 }  // namespace ZEPSandboxKnowledge

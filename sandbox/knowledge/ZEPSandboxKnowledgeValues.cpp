@@ -71,13 +71,13 @@ class ZEPSandboxParmValue final : public ZEPSandboxTextValue<ZEPICkeParm> {
     ZEPSandboxCall call("ZEPICkeParm::GetParmType", LabelIfJournaled(this), std::string(),
                         _type != nullptr && ZEPSandboxJournalOn() ? ZEPSandboxObjects::LabelOf(_type) : std::string());
     if (_type == nullptr) return ZEPICkeType_var();
-    _type->AddRef();
+    ZEPSandboxKnowledge::Hold(_type);
     return ZEPICkeType_var(_type, ZEPAdoptReference());
   }
 
  private:
   ~ZEPSandboxParmValue() override {
-    if (_type != nullptr) _type->Release();
+    if (_type != nullptr) ZEPSandboxKnowledge::Drop(_type);
   }
 
   ZEPSandboxType* _type;
@@ -106,7 +106,7 @@ class ZEPSandboxList final : public ZEPSandboxTextValue<ZEPIList> {
   explicit ZEPSandboxList(std::vector<ZEPIValue*> const& items)
       : ZEPSandboxTextValue<ZEPIList>(ListText(items)), _items(items) {
     for (ZEPIValue* item : _items) {
-      if (item != nullptr) item->AddRef();
+      if (item != nullptr) ZEPSandboxKnowledge::Hold(item);
     }
   }
 
@@ -129,7 +129,7 @@ class ZEPSandboxList final : public ZEPSandboxTextValue<ZEPIList> {
       return call.Finish(E_FAIL);
     }
     if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxObjects::LabelOf(item));
-    item->AddRef();
+    ZEPSandboxKnowledge::Hold(item);
     oItem = ZEPIValue_var(item, ZEPAdoptReference());
     return call.Finish(S_OK);
   }
@@ -137,7 +137,7 @@ class ZEPSandboxList final : public ZEPSandboxTextValue<ZEPIList> {
  private:
   ~ZEPSandboxList() override {
     for (ZEPIValue* item : _items) {
-      if (item != nullptr) item->Release();
+      if (item != nullptr) ZEPSandboxKnowledge::Drop(item);
     }
   }
 
@@ -210,7 +210,7 @@ std::string BooleanText(unsigned char value) {
 }
 
 ZEPIValue* CreateParmValue(ZEPSandboxType* type, std::string const& text) {
-  if (type != nullptr) type->AddRef();
+  if (type != nullptr) ZEPSandboxKnowledge::Hold(type);
   ZEPSandboxParmValue* value = new ZEPSandboxParmValue(type, text);
   DescribeValue<ZEPSandboxParmValue, ZEPICkeParm>(value, type != nullptr ? type->Name() + "Value" : "UntypedValue",
                                                   IID_ZEPICkeParm);
