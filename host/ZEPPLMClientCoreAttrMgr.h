@@ -21,7 +21,8 @@ struct ZEPPLMClientCoreEntityData;
 // A write is refused with E_INVALIDARG, changing nothing, when the name is
 // empty or not declared by the object's late type, or when the attribute is
 // of another kind or multi-valued. A read refused the same way leaves the
-// out-value as it was.
+// out-value as it was. A single-valued attribute never written reads as its
+// kind's zero value (0, 0.0, the empty text) with S_FALSE.
 class ZEP_HOST_API ZEPPLMClientCoreAttrMgr {
  public:
   ZEPPLMClientCoreAttrMgr(ZEPIPLMClientCoreSpecializedEntity* entity, ZEPUnicodeString const& key);

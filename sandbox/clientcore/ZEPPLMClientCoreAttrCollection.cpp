@@ -1,0 +1,140 @@
+// Journaled and faultable like the manager, with the same order of checks.
+// The journal's argument is the attribute name; the detail the value, the
+// position ("2") or both ("2: 2024-05-01 00:00:00").
+//
+// The collection holds the entity data itself, so it stays usable after the
+// manager it was built on is gone.
+
+#include "ZEPPLMClientCoreAttrCollection.h"
+#include "ZEPSandboxClientCore.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+
+using Kind = ZEPSandbox::AttributeKind;
+using Scalar = ZEPSandbox::AttributeScalar;
+
+char const kConstructor[] = "ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection";
+char const kDestructor[] = "ZEPPLMClientCoreAttrCollection::~ZEPPLMClientCoreAttrCollection";
+
+// The multi-valued attribute of that name, of any kind, or -1.
+int FindMultiValued(ZEPSandboxLateType const& type, ZEPString const& name) {
+  int length = name.GetLengthInChar();
+  if (length < 1) return -1;
+  int index = type.Find(std::string_view(name.CastToCharPtr(), static_cast<std::size_t>(length)));
+  return index >= 0 && type.attributes[static_cast<std::size_t>(index)].multiValued ? index : -1;
+}
+
+// The journal's argument: the attribute's name, empty when there is none.
+std::string const& NameOf(ZEPPLMClientCoreEntityData const* entity, int attribute) {
+  static std::string const none;
+  return entity == nullptr || attribute < 0 ? none : entity->type->attributes[static_cast<std::size_t>(attribute)].name;
+}
+
+// Runs `edit` on the attribute's values under the object's lock, once the
+// access, the kind (when `kind` is given) and the object are checked.
+template <class Edit>
+HRESULT WithValues(ZEPPLMClientCoreEntityData* entity, HRESULT access, int attribute, Kind const* kind, Edit edit) {
+  if (FAILED(access)) return access;
+  if (kind != nullptr && entity->type->attributes[static_cast<std::size_t>(attribute)].kind != *kind) {
+    return E_INVALIDARG;
+  }
+  std::lock_guard<std::mutex> lock(entity->mutex);
+  if (entity->GoneLocked()) return E_FAIL;
+  return edit(entity->values[static_cast<std::size_t>(attribute)].multi);
+}
+
+HRESULT InsertAt(ZEPSandboxGapBuffer<Scalar>& values, std::size_t index, Scalar value) {
+  try {
+    values.Insert(index, std::move(value));
+  } catch (std::bad_alloc const&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+HRESULT Append(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESULT access, int attribute, Kind kind,
+               Scalar value) {
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(entity), NameOf(entity, attribute),
+                      ZEPSandboxJournalOn() ? ZEPSandboxScalarText(value) : std::string());
+  if (call.Refused()) return call.Result();
+  HRESULT hr = WithValues(entity, access, attribute, &kind, [&value](ZEPSandboxGapBuffer<Scalar>& values) {
+    return InsertAt(values, values.Size(), std::move(value));
+  });
+  return call.Finish(hr);
+}
+
+}  // namespace
+
+ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection(ZEPPLMClientCoreAttrMgr const& manager,
+                                                               ZEPString const& name, unsigned char flag)
+    : _entity(manager._entity), _attribute(-1), _access(manager._access) {
+  ZEPSandboxHoldEntity(_entity);
+  // Resolved whatever the access, so that the journal names the attribute.
+  if (_entity != nullptr) _attribute = FindMultiValued(*_entity->type, name);
+  if (SUCCEEDED(_access) && (flag != 1 || _attribute < 0)) _access = E_INVALIDARG;
+  ZEPSandboxCall call(kConstructor, ZEPSandboxEntityLabel(_entity), name.CastToCharPtr(),
+                      ZEPSandboxJournalOn() ? std::to_string(flag) : std::string());
+}
+
+ZEPPLMClientCoreAttrCollection::~ZEPPLMClientCoreAttrCollection() {
+  { ZEPSandboxCall call(kDestructor, ZEPSandboxEntityLabel(_entity)); }
+  ZEPSandboxReleaseEntity(_entity);
+}
+
+HRESULT ZEPPLMClientCoreAttrCollection::GetSize(int& oSize) const {
+  ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::GetSize", ZEPSandboxEntityLabel(_entity),
+                      NameOf(_entity, _attribute));
+  if (call.Refused()) return call.Result();
+  HRESULT hr = WithValues(_entity, _access, _attribute, nullptr, [&oSize](ZEPSandboxGapBuffer<Scalar>& values) {
+    oSize = static_cast<int>(values.Size());
+    return S_OK;
+  });
+  if (SUCCEEDED(hr) && ZEPSandboxJournalOn()) call.SetDetail(std::to_string(oSize));
+  return call.Finish(hr);
+}
+
+HRESULT ZEPPLMClientCoreAttrCollection::AppendBoolean(unsigned char value) {
+  return Append("ZEPPLMClientCoreAttrCollection::AppendBoolean", _entity, _access, _attribute, Kind::Boolean, value);
+}
+
+HRESULT ZEPPLMClientCoreAttrCollection::AppendDouble(double value) {
+  return Append("ZEPPLMClientCoreAttrCollection::AppendDouble", _entity, _access, _attribute, Kind::Real, value);
+}
+
+HRESULT ZEPPLMClientCoreAttrCollection::AppendInteger(int value) {
+  return Append("ZEPPLMClientCoreAttrCollection::AppendInteger", _entity, _access, _attribute, Kind::Integer, value);
+}
+
+HRESULT ZEPPLMClientCoreAttrCollection::AppendString(ZEPUnicodeString const& value) {
+  return Append("ZEPPLMClientCoreAttrCollection::AppendString", _entity, _access, _attribute, Kind::String,
+                std::string(value.ConvertToChar()));
+}
+
+HRESULT ZEPPLMClientCoreAttrCollection::InsertDate(int position, ZEPTime const& value) {
+  Scalar date = ZEPSandbox::DateValue{value.Gettime_t()};
+  ZEPSandboxCall call(
+      "ZEPPLMClientCoreAttrCollection::InsertDate", ZEPSandboxEntityLabel(_entity), NameOf(_entity, _attribute),
+      ZEPSandboxJournalOn() ? std::to_string(position) + ": " + ZEPSandboxScalarText(date) : std::string());
+  if (call.Refused()) return call.Result();
+  Kind const kind = Kind::Date;
+  HRESULT hr = WithValues(_entity, _access, _attribute, &kind, [&](ZEPSandboxGapBuffer<Scalar>& values) {
+    if (position < 1 || static_cast<std::size_t>(position) > values.Size() + 1) return E_INVALIDARG;
+    return InsertAt(values, static_cast<std::size_t>(position - 1), std::move(date));
+  });
+  return call.Finish(hr);
+}
+
+HRESULT ZEPPLMClientCoreAttrCollection::Remove(int position) {
+  ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::Remove", ZEPSandboxEntityLabel(_entity),
+                      NameOf(_entity, _attribute), ZEPSandboxJournalOn() ? std::to_string(position) : std::string());
+  if (call.Refused()) return call.Result();
+  HRESULT hr = WithValues(_entity, _access, _attribute, nullptr, [position](ZEPSandboxGapBuffer<Scalar>& values) {
+    if (position < 1 || static_cast<std::size_t>(position) > values.Size()) return E_INVALIDARG;
+    values.Erase(static_cast<std::size_t>(position - 1));
+    return S_OK;
+  });
+  return call.Finish(hr);
+}

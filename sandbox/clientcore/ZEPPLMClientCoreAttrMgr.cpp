@@ -1,0 +1,151 @@
+// Every operation is journaled and faultable through ZEPSandboxCall, and the
+// checks run in one order: an injected fault without effect, the manager's
+// access (null entity, key), the attribute (name, kind, multiplicity), the
+// object still there; only then are values read or written. A refusal
+// touches neither the object nor the caller's out-value.
+//
+// An unset single-valued attribute reads as its kind's zero value (0, 0.0 or
+// the empty text) with S_FALSE: the read succeeds, and the code tells the
+// caller that nothing was ever written.
+
+#include "ZEPPLMClientCoreAttrMgr.h"
+#include "ZEPSandboxClientCore.h"
+
+#include <utility>
+
+namespace {
+
+using Kind = ZEPSandbox::AttributeKind;
+using Scalar = ZEPSandbox::AttributeScalar;
+
+Scalar ZeroOf(Kind kind) {
+  switch (kind) {
+    case Kind::Boolean:
+      return static_cast<unsigned char>(0);
+    case Kind::Integer:
+      return 0;
+    case Kind::Real:
+      return 0.0;
+    case Kind::String:
+      return std::string();
+    case Kind::Date:
+      break;
+  }
+  return ZEPSandbox::DateValue{0};
+}
+
+HRESULT ReadSingle(ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
+                   Scalar& oValue) {
+  if (FAILED(access)) return access;
+  int index = -1;
+  HRESULT hr = ZEPSandboxFindAttribute(*entity->type, name, kind, false, index);
+  if (FAILED(hr)) return hr;
+  std::lock_guard<std::mutex> lock(entity->mutex);
+  if (entity->GoneLocked()) return E_FAIL;
+  ZEPSandboxAttributeValues const& values = entity->values[static_cast<std::size_t>(index)];
+  if (!values.set) {
+    oValue = ZeroOf(kind);
+    return S_FALSE;
+  }
+  oValue = values.single;
+  return S_OK;
+}
+
+HRESULT WriteSingle(ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
+                    Scalar value) {
+  if (FAILED(access)) return access;
+  int index = -1;
+  HRESULT hr = ZEPSandboxFindAttribute(*entity->type, name, kind, false, index);
+  if (FAILED(hr)) return hr;
+  std::lock_guard<std::mutex> lock(entity->mutex);
+  if (entity->GoneLocked()) return E_FAIL;
+  ZEPSandboxAttributeValues& values = entity->values[static_cast<std::size_t>(index)];
+  values.single = std::move(value);
+  values.set = true;
+  return S_OK;
+}
+
+std::string DetailOf(Scalar const& value) {
+  return ZEPSandboxJournalOn() ? ZEPSandboxScalarText(value) : std::string();
+}
+
+// The read's journal entry shows the value read. `deliver` writes the
+// caller's out-value, only once the read itself has succeeded.
+template <class Deliver>
+HRESULT Get(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
+            Deliver deliver) {
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(entity), name.CastToCharPtr());
+  if (call.Refused()) return call.Result();
+  Scalar value;
+  HRESULT hr = ReadSingle(entity, access, name, kind, value);
+  if (SUCCEEDED(hr)) {
+    deliver(value);
+    if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxScalarText(value));
+  }
+  return call.Finish(hr);
+}
+
+HRESULT Set(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
+            Scalar value) {
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(entity), name.CastToCharPtr(), DetailOf(value));
+  if (call.Refused()) return call.Result();
+  return call.Finish(WriteSingle(entity, access, name, kind, std::move(value)));
+}
+
+}  // namespace
+
+ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr(ZEPIPLMClientCoreSpecializedEntity* entity,
+                                                 ZEPUnicodeString const& key)
+    : _entity(ZEPSandboxEntityDataOf(entity)), _access(S_OK) {
+  ZEPSandboxHoldEntity(_entity);
+  _access = _entity == nullptr ? E_INVALIDARG : ZEPSandboxCheckKey(key, _entity->type->modeler);
+  ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr", ZEPSandboxEntityLabel(_entity), std::string(),
+                      ZEPSandboxJournalOn() ? ZEPSandboxKeyLabel(key.ConvertToChar()) : std::string());
+}
+
+ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr() {
+  { ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr", ZEPSandboxEntityLabel(_entity)); }
+  ZEPSandboxReleaseEntity(_entity);
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::GetBoolean(ZEPString const& name, unsigned char& oValue) const {
+  return Get("ZEPPLMClientCoreAttrMgr::GetBoolean", _entity, _access, name, Kind::Boolean,
+             [&oValue](Scalar const& value) { oValue = std::get<unsigned char>(value); });
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::GetDouble(ZEPString const& name, double& oValue) const {
+  return Get("ZEPPLMClientCoreAttrMgr::GetDouble", _entity, _access, name, Kind::Real,
+             [&oValue](Scalar const& value) { oValue = std::get<double>(value); });
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::GetInteger(ZEPString const& name, int& oValue) const {
+  return Get("ZEPPLMClientCoreAttrMgr::GetInteger", _entity, _access, name, Kind::Integer,
+             [&oValue](Scalar const& value) { oValue = std::get<int>(value); });
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::GetString(ZEPString const& name, ZEPUnicodeString& oValue) const {
+  return Get("ZEPPLMClientCoreAttrMgr::GetString", _entity, _access, name, Kind::String,
+             [&oValue](Scalar const& value) { oValue = ZEPUnicodeString(std::get<std::string>(value).c_str()); });
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::SetBoolean(ZEPString const& name, unsigned char value) {
+  return Set("ZEPPLMClientCoreAttrMgr::SetBoolean", _entity, _access, name, Kind::Boolean, value);
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::SetDouble(ZEPString const& name, double value) {
+  return Set("ZEPPLMClientCoreAttrMgr::SetDouble", _entity, _access, name, Kind::Real, value);
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::SetInteger(ZEPString const& name, int value) {
+  return Set("ZEPPLMClientCoreAttrMgr::SetInteger", _entity, _access, name, Kind::Integer, value);
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::SetString(ZEPString const& name, ZEPUnicodeString const& value) {
+  return Set("ZEPPLMClientCoreAttrMgr::SetString", _entity, _access, name, Kind::String,
+             std::string(value.ConvertToChar()));
+}
+
+HRESULT ZEPPLMClientCoreAttrMgr::SetDate(ZEPString const& name, ZEPTime const& value) {
+  return Set("ZEPPLMClientCoreAttrMgr::SetDate", _entity, _access, name, Kind::Date,
+             ZEPSandbox::DateValue{value.Gettime_t()});
+}

@@ -1,0 +1,127 @@
+#ifndef ZEPSandboxClientCore_h
+#define ZEPSandboxClientCore_h
+
+// The client core's state, as its own classes and the control surface share
+// it: late types, per-object attribute data, keys and the event log. Private
+// to the sandbox.
+
+#include "ZEPIPLMClientCoreEntity.h"
+#include "ZEPIPLMClientCoreSpecializedEntity.h"
+#include "ZEPResult.h"
+#include "ZEPSandbox.h"
+#include "ZEPSandboxGapBuffer.h"
+#include "ZEPSandboxObjects.h"
+#include "ZEPString.h"
+#include "ZEPUnicodeString.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// ---------------------------------------------------------------- data model
+
+// A declared late type. Immutable once declared, so it is read without a
+// lock; objects keep their type alive after Reset forgets it.
+struct ZEPSandboxLateType {
+  std::string name;
+  std::string modeler;
+  std::vector<ZEPSandbox::AttributeDeclaration> attributes;
+  std::unordered_map<std::string_view, int> indexByName;  // views into `attributes`
+
+  // The declaration's position, or -1. `name` may hold NUL bytes (which no
+  // declared name does).
+  int Find(std::string_view name) const;
+};
+
+// E_INVALIDARG as ZEPSandbox::DefineLateType documents.
+HRESULT ZEPSandboxDeclareLateType(std::string const& name,
+                                  std::vector<ZEPSandbox::AttributeDeclaration> const& attributes,
+                                  std::string const& modeler);
+std::shared_ptr<ZEPSandboxLateType const> ZEPSandboxFindLateType(std::string const& name);
+
+// The values of one attribute. A single-valued attribute is unset until the
+// first write; a multi-valued one starts empty.
+struct ZEPSandboxAttributeValues {
+  bool set = false;
+  ZEPSandbox::AttributeScalar single;
+  ZEPSandboxGapBuffer<ZEPSandbox::AttributeScalar> multi;
+};
+
+// What the client core keeps per object. The component holds one hold on it,
+// and so does every member, attribute manager and collection made on it: it
+// outlives the component as long as one of them lives. Everything below
+// `mutex` is read and written under it only, which serialises access per
+// object; no lock is shared between objects.
+struct ZEPPLMClientCoreEntityData {
+  std::shared_ptr<ZEPSandboxLateType const> type;
+  std::string label;  // the component's: the object's identity in the client core
+  std::atomic<long> holds{1};
+
+  std::mutex mutex;
+  std::vector<ZEPSandboxAttributeValues> values;  // one per declared attribute
+  std::string discipline;
+  ZEPSandboxComponent* component = nullptr;       // null once the component is gone
+  ZEPIPLMClientCoreEntity* baseEntity = nullptr;  // the member, not counted; null when none
+
+  // Under `mutex`: the object's component has been destroyed.
+  bool GoneLocked() const { return component == nullptr || component->detached; }
+};
+
+// A new entity data for a component of `type`, holding the component's hold.
+ZEPPLMClientCoreEntityData* ZEPSandboxNewEntityData(std::shared_ptr<ZEPSandboxLateType const> type,
+                                                    ZEPSandboxComponent& component);
+void ZEPSandboxHoldEntity(ZEPPLMClientCoreEntityData* data);
+void ZEPSandboxReleaseEntity(ZEPPLMClientCoreEntityData* data);
+
+// The entity data of a component, or null.
+ZEPPLMClientCoreEntityData* ZEPSandboxEntityDataOf(ZEPSandboxComponent const& component);
+// The entity data behind a specialized entity (the sandbox's own member, or
+// any member of a component), or null.
+ZEPPLMClientCoreEntityData* ZEPSandboxEntityDataOf(ZEPIPLMClientCoreSpecializedEntity const* entity);
+// The entity data of the component of any member, or null.
+ZEPPLMClientCoreEntityData* ZEPSandboxEntityDataOfMember(ZEPBaseUnknown const* anyMember);
+
+// The label the journal shows for the client core's plain classes built on
+// `data`: the object's identity, empty without one.
+std::string const& ZEPSandboxEntityLabel(ZEPPLMClientCoreEntityData const* data);
+
+// The declared attribute `name` when it has `kind` and the asked
+// multiplicity; E_INVALIDARG otherwise (empty, undeclared, other kind or
+// multiplicity).
+HRESULT ZEPSandboxFindAttribute(ZEPSandboxLateType const& type, ZEPString const& name, ZEPSandbox::AttributeKind kind,
+                                bool multiValued, int& oIndex);
+
+// ---------------------------------------------------------------- members
+
+// The component's client-core faces, attached by ZEPSandbox::CreateComponent.
+void ZEPSandboxAttachEntityMembers(ZEPSandboxComponent& component, ZEPPLMClientCoreEntityData* data,
+                                   bool specializedEntity, bool baseEntity);
+
+// ---------------------------------------------------------------- keys
+
+// S_OK when `key` is registered now for `modeler`, else E_ACCESSDENIED.
+// Lock-free for a key this thread has met before.
+HRESULT ZEPSandboxCheckKey(ZEPUnicodeString const& key, std::string const& modeler);
+// The modeler the key is registered for now, empty when none.
+std::string ZEPSandboxKeyModeler(std::string const& keyText);
+
+// ---------------------------------------------------------------- texts
+
+// Value texts for journal details.
+std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value);
+std::string ZEPSandboxDateText(long long seconds);  // "YYYY-MM-DD hh:mm:ss" UTC
+
+// ---------------------------------------------------------------- events
+
+void ZEPSandboxRecordEvent(ZEPSandbox::Event event);
+std::vector<ZEPSandbox::Event> ZEPSandboxRecordedEvents();
+void ZEPSandboxClearEvents();
+
+void ZEPSandboxForgetLateTypes();
+
+#endif

@@ -1,0 +1,158 @@
+// The control surface's data model: late types, components and the
+// attribute values a test starts from or checks. None of it is journaled,
+// faulted or key-checked: it is the test's view of the client core, not a
+// module's.
+
+#include "ZEPIInstance.h"
+#include "ZEPSandbox.h"
+#include "ZEPSandboxClientCore.h"
+
+#include <new>
+#include <utility>
+
+namespace ZEPSandbox {
+
+namespace {
+
+bool OfKind(AttributeScalar const& value, AttributeKind kind) {
+  switch (kind) {
+    case AttributeKind::Boolean:
+      return std::holds_alternative<unsigned char>(value);
+    case AttributeKind::Integer:
+      return std::holds_alternative<int>(value);
+    case AttributeKind::Real:
+      return std::holds_alternative<double>(value);
+    case AttributeKind::String:
+      return std::holds_alternative<std::string>(value);
+    case AttributeKind::Date:
+      return std::holds_alternative<DateValue>(value);
+  }
+  return false;
+}
+
+// Under the object's lock.
+std::vector<AttributeScalar> ValuesOf(ZEPSandboxAttributeValues const& values, bool multiValued) {
+  std::vector<AttributeScalar> copy;
+  if (!multiValued) {
+    if (values.set) copy.push_back(values.single);
+    return copy;
+  }
+  copy.reserve(values.multi.Size());
+  for (std::size_t i = 0; i < values.multi.Size(); ++i) copy.push_back(values.multi.At(i));
+  return copy;
+}
+
+// The extensions' faces as the component answers them.
+std::vector<ZEPSandboxFace> FacesOf(ExtensionSpec const& spec, ZEPBaseUnknown* extension) {
+  std::vector<ZEPSandboxFace> faces;
+  for (ExtensionInterface const& interface : spec.interfaces) {
+    if (interface.iid != nullptr && interface.face != nullptr) {
+      faces.push_back(ZEPSandboxFace{*interface.iid, extension, interface.face(extension)});
+    }
+  }
+  return faces;
+}
+
+}  // namespace
+
+HRESULT DefineLateType(std::string const& lateType, std::vector<AttributeDeclaration> const& attributes,
+                       std::string const& modeler) {
+  return ZEPSandboxDeclareLateType(lateType, attributes, modeler);
+}
+
+ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<ExtensionSpec> const& extensions,
+                                   ComponentOptions const& options) {
+  std::shared_ptr<ZEPSandboxLateType const> type = ZEPSandboxFindLateType(lateType);
+  if (type == nullptr) return ZEPBaseUnknown_var();
+  ZEPSandboxComponent& component = ZEPSandboxObjects::CreateComponent(lateType, type->modeler);
+  ZEPPLMClientCoreEntityData* data = ZEPSandboxNewEntityData(std::move(type), component);
+  // The component's hold, given back when the component itself goes: its
+  // managers and members may outlive it and then answer E_FAIL.
+  component.clientCoreData = std::shared_ptr<void>(data, [](void* held) {
+    auto* entity = static_cast<ZEPPLMClientCoreEntityData*>(held);
+    {
+      std::lock_guard<std::mutex> lock(entity->mutex);
+      entity->component = nullptr;
+    }
+    ZEPSandboxReleaseEntity(entity);
+  });
+
+  ZEPSandboxAttachEntityMembers(component, data, options.specializedEntity, options.baseEntity);
+  if (options.knowledgeInstance) {
+    if (ZEPBaseUnknown* instance = ZEPSandboxCreateKnowledgeInstance(component)) {
+      auto* face = dynamic_cast<ZEPIInstance*>(instance);
+      std::vector<ZEPSandboxFace> faces;
+      if (face != nullptr) faces.push_back(ZEPSandboxFace{IID_ZEPIInstance, instance, face});
+      ZEPSandboxObjects::Attach(component, instance, "ZEPIInstance", std::move(faces));
+    }
+  }
+  for (ExtensionSpec const& spec : extensions) {
+    ZEPBaseUnknown* extension = spec.create ? spec.create() : nullptr;
+    if (extension == nullptr) {
+      // No half-made component: without one of its extensions it is none.
+      ZEPSandboxObjects::DestroyComponent(component);
+      return ZEPBaseUnknown_var();
+    }
+    ZEPSandboxObjects::Attach(component, extension, spec.name, FacesOf(spec, extension));
+  }
+  return ZEPBaseUnknown_var(component.implementation);
+}
+
+HRESULT WriteAttribute(ZEPBaseUnknown const* anyMember, std::string const& name,
+                       std::vector<AttributeScalar> const& values) {
+  ZEPPLMClientCoreEntityData* data = ZEPSandboxEntityDataOfMember(anyMember);
+  if (data == nullptr) return E_INVALIDARG;
+  int index = data->type->Find(name);
+  if (index < 0) return E_INVALIDARG;
+  AttributeDeclaration const& declaration = data->type->attributes[static_cast<std::size_t>(index)];
+  if (!declaration.multiValued && values.size() != 1) return E_INVALIDARG;
+  for (AttributeScalar const& value : values) {
+    if (!OfKind(value, declaration.kind)) return E_INVALIDARG;
+  }
+  // Built aside and swapped in, so a failed allocation leaves the old values.
+  ZEPSandboxAttributeValues replacement;
+  try {
+    if (declaration.multiValued) {
+      for (AttributeScalar const& value : values) replacement.multi.Insert(replacement.multi.Size(), value);
+    } else {
+      replacement.single = values.front();
+      replacement.set = true;
+    }
+  } catch (std::bad_alloc const&) {
+    return E_OUTOFMEMORY;
+  }
+  std::lock_guard<std::mutex> lock(data->mutex);
+  std::swap(data->values[static_cast<std::size_t>(index)], replacement);
+  return S_OK;
+}
+
+std::optional<std::vector<AttributeScalar>> ReadAttribute(ZEPBaseUnknown const* anyMember, std::string const& name) {
+  ZEPPLMClientCoreEntityData* data = ZEPSandboxEntityDataOfMember(anyMember);
+  if (data == nullptr) return std::nullopt;
+  int index = data->type->Find(name);
+  if (index < 0) return std::nullopt;
+  std::lock_guard<std::mutex> lock(data->mutex);
+  return ValuesOf(data->values[static_cast<std::size_t>(index)],
+                  data->type->attributes[static_cast<std::size_t>(index)].multiValued);
+}
+
+std::vector<std::pair<std::string, std::vector<AttributeScalar>>> ReadAttributes(ZEPBaseUnknown const* anyMember) {
+  std::vector<std::pair<std::string, std::vector<AttributeScalar>>> attributes;
+  ZEPPLMClientCoreEntityData* data = ZEPSandboxEntityDataOfMember(anyMember);
+  if (data == nullptr) return attributes;
+  std::lock_guard<std::mutex> lock(data->mutex);
+  for (std::size_t i = 0; i < data->type->attributes.size(); ++i) {
+    AttributeDeclaration const& declaration = data->type->attributes[i];
+    attributes.emplace_back(declaration.name, ValuesOf(data->values[i], declaration.multiValued));
+  }
+  return attributes;
+}
+
+std::string DisciplineOf(ZEPBaseUnknown const* anyMember) {
+  ZEPPLMClientCoreEntityData* data = ZEPSandboxEntityDataOfMember(anyMember);
+  if (data == nullptr) return std::string();
+  std::lock_guard<std::mutex> lock(data->mutex);
+  return data->discipline;
+}
+
+}  // namespace ZEPSandbox
