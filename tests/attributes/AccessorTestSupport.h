@@ -48,6 +48,17 @@ inline std::vector<std::string> Order(std::vector<ZEPSandbox::JournalEntry> cons
   return steps;
 }
 
+// The details of the journal's entries of that operation, in order: the
+// positions of the removals, the position and date of an insertion.
+inline std::vector<std::string> Details(std::vector<ZEPSandbox::JournalEntry> const& journal,
+                                        std::string const& operation) {
+  std::vector<std::string> details;
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    if (entry.operation == operation) details.push_back(entry.detail);
+  }
+  return details;
+}
+
 // Fails the test, naming the objects, when references were taken since
 // `mark` and not given back.
 inline void ExpectBalancedSince(ZEPSandbox::LedgerMark const& mark) {

@@ -9,6 +9,7 @@
 namespace {
 
 using AccessorTest::Date;
+using AccessorTest::Details;
 using AccessorTest::ExpectBalancedSince;
 using AccessorTest::PartTest;
 using ZEPSandbox::AttributeScalar;
@@ -25,9 +26,12 @@ char const* const kInsertDate = "ZEPPLMClientCoreAttrCollection::InsertDate";
 char const* const kRemove = "ZEPPLMClientCoreAttrCollection::Remove";
 char const* const kLogEvent = "ZEPPLMCommonPrivateEventServices::LogPLMEvent";
 
+// The event as LogModifyAttrEvent logs it.
 std::vector<std::string> const kEventSteps = {
-    "AddRef adaptor",  "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
-    kLogEvent,         "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices",
+    "AddRef adaptor",
+    "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
+    "ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)",
+    "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices(Product)",
     "Release adaptor",
 };
 
@@ -120,7 +124,11 @@ class ListReplacement : public PartTest, public ::testing::WithParamInterface<Li
 
   HRESULT Replace(std::size_t count) { return row.set(*adaptor, row.attribute, First(row.newValues, count)); }
 
-  int Appends() const { return ZEPJournal::Count(ZEPSandbox::Journal(), row.append); }
+  std::vector<std::string> RemoveSteps(std::size_t count) const {
+    return std::vector<std::string>(count, Step(kRemove, row.attribute));
+  }
+  // The positions removed, in order.
+  std::vector<std::string> Removed() const { return Details(ZEPSandbox::Journal(), kRemove); }
   std::vector<std::string> AppendSteps(std::size_t count) const {
     return std::vector<std::string>(count, Step(row.append, row.attribute));
   }
@@ -142,10 +150,11 @@ TEST_P(ListReplacement, ReplacesOldValuesInListOrder) {
   EXPECT_EQ(Sequence({Opening(row.attribute),
                       {Step(kGetSize, row.attribute)},
                       AppendSteps(3),
-                      {Step(kRemove, "2"), Step(kRemove, "1")},
+                      RemoveSteps(2),
                       kEventSteps,
                       kClosing}),
             CallOrder());
+  EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
   ExpectOneModifyEvent();
   ExpectBalancedSince(mark);
 }
@@ -158,11 +167,9 @@ TEST_P(ListReplacement, EmptyListRemovesEveryOldValue) {
   EXPECT_HR(S_FALSE, Replace(0));
 
   EXPECT_EQ(ValueList(), Values(row.attribute));
-  EXPECT_EQ(Sequence({Opening(row.attribute),
-                      {Step(kGetSize, row.attribute), Step(kRemove, "2"), Step(kRemove, "1")},
-                      kEventSteps,
-                      kClosing}),
+  EXPECT_EQ(Sequence({Opening(row.attribute), {Step(kGetSize, row.attribute)}, RemoveSteps(2), kEventSteps, kClosing}),
             CallOrder());
+  EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
   ExpectOneModifyEvent();
   ExpectBalancedSince(mark);
 }
@@ -192,12 +199,10 @@ TEST_P(ListReplacement, FailedAppendRestoresOldValues) {
   EXPECT_HR(E_OUTOFMEMORY, Replace(5));
 
   EXPECT_EQ(row.oldValues, Values(row.attribute));
-  EXPECT_EQ(Sequence({Opening(row.attribute),
-                      {Step(kGetSize, row.attribute)},
-                      AppendSteps(3),
-                      {Step(kRemove, "4"), Step(kRemove, "3")},
-                      kClosing}),
-            CallOrder());
+  EXPECT_EQ(
+      Sequence({Opening(row.attribute), {Step(kGetSize, row.attribute)}, AppendSteps(3), RemoveSteps(2), kClosing}),
+      CallOrder());
+  EXPECT_EQ((std::vector<std::string>{"4", "3"}), Removed());
   EXPECT_TRUE(ZEPSandbox::Events().empty());
   ExpectBalancedSince(mark);
 }
@@ -213,7 +218,7 @@ TEST_P(ListReplacement, FailedRemovalIsReportedAfterTheEvent) {
   ValueList expected = {row.oldValues[1]};
   for (AttributeScalar const& value : First(row.newValues, 3)) expected.push_back(value);
   EXPECT_EQ(expected, Values(row.attribute));
-  EXPECT_EQ(2, ZEPJournal::Count(ZEPSandbox::Journal(), kRemove));
+  EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
   ExpectOneModifyEvent();
   ExpectBalancedSince(mark);
 }
@@ -307,11 +312,16 @@ TEST_F(DateReplacement, ReplacesOrAddsAtThePosition) {
     EXPECT_HR(row.expected, Replace(row.position));
 
     EXPECT_EQ(row.after, Values("V_dates"));
-    std::vector<std::string> work = {Step(kInsertDate, std::to_string(row.position))};
+    std::vector<std::string> work = {Step(kInsertDate, "V_dates")};
     if (SUCCEEDED(row.expected)) work.push_back(Step(kGetSize, "V_dates"));
-    if (row.removed != 0) work.push_back(Step(kRemove, std::to_string(row.removed)));
+    if (row.removed != 0) work.push_back(Step(kRemove, "V_dates"));
     if (SUCCEEDED(row.expected)) work.insert(work.end(), kEventSteps.begin(), kEventSteps.end());
     EXPECT_EQ(Sequence({Opening("V_dates"), work, kClosing}), CallOrder());
+    std::vector<std::string> const inserted = Details(ZEPSandbox::Journal(), kInsertDate);
+    ASSERT_EQ(1u, inserted.size());
+    EXPECT_EQ(0u, inserted[0].rfind(std::to_string(row.position) + ": ", 0)) << inserted[0];
+    EXPECT_EQ(row.removed != 0 ? std::vector<std::string>{std::to_string(row.removed)} : std::vector<std::string>(),
+              Details(ZEPSandbox::Journal(), kRemove));
     EXPECT_EQ(SUCCEEDED(row.expected) ? 1u : 0u, NewEvents());
     ExpectBalanced();
   }
@@ -342,7 +352,10 @@ TEST_F(DateReplacement, FailureAfterInsertionRestoresTheDates) {
     EXPECT_EQ(kOldDates, Values("V_dates"));
     std::vector<std::string> const order = CallOrder();
     ASSERT_GE(order.size(), 3u);
-    EXPECT_EQ(Step(kRemove, std::to_string(row.position)), order[order.size() - 3]);
+    EXPECT_EQ(Step(kRemove, "V_dates"), order[order.size() - 3]);
+    std::vector<std::string> const removed = Details(ZEPSandbox::Journal(), kRemove);
+    ASSERT_FALSE(removed.empty());
+    EXPECT_EQ(std::to_string(row.position), removed.back());
     EXPECT_EQ(0, ZEPJournal::Count(ZEPSandbox::Journal(), kLogEvent));
     EXPECT_EQ(0u, NewEvents());
     ExpectBalanced();

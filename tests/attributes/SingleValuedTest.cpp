@@ -23,8 +23,8 @@ char const* const kManagerGone = "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttr
 std::vector<std::string> const kEventSteps = {
     "AddRef adaptor",
     "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
-    "ZEPPLMCommonPrivateEventServices::LogPLMEvent",
-    "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices",
+    "ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)",
+    "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices(Product)",
     "Release adaptor",
 };
 
