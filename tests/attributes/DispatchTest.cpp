@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct SingleCase {
   Values stored;
   std::vector<std::string> typeTests;
 };
+
+// Names the case in failure messages instead of its bytes.
+void PrintTo(SingleCase const& row, std::ostream* out) {
+  *out << row.name;
+}
 
 std::string CaseName(::testing::TestParamInfo<SingleCase> const& info) {
   return info.param.name;
@@ -161,6 +167,11 @@ struct AnswerCase {
   HRESULT result;
   Values stored;
 };
+
+// Names the case in failure messages instead of its bytes.
+void PrintTo(AnswerCase const& row, std::ostream* out) {
+  *out << row.name;
+}
 
 std::string AnswerCaseName(::testing::TestParamInfo<AnswerCase> const& info) {
   return info.param.name;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct ListCase {
   HRESULT result;
   Values stored;
 };
+
+// Names the case in failure messages instead of its bytes.
+void PrintTo(ListCase const& row, std::ostream* out) {
+  *out << row.name;
+}
 
 std::string CaseName(::testing::TestParamInfo<ListCase> const& info) {
   return info.param.name;

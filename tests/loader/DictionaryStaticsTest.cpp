@@ -31,6 +31,15 @@ ZEPIValue_var UnhandledList() {
   return ZEPSandbox::MakeList({Unhandled()});
 }
 
+// The nature operation of a properties adaptor that the loaded library made.
+// The typeinfo of the library's classes stays inside the library, so the
+// check of the object's dynamic type that the undefined-behaviour sanitizer
+// puts on a member call could not link here.
+__attribute__((no_sanitize("vptr"))) HRESULT SetNatureValue(ZEPPrdPsiPLMPropertiesForApplicationAdaptor& properties,
+                                                            ZEPIValue* nature) {
+  return properties.SetNatureValue(nature);
+}
+
 int Fetches() {
   return ZEPJournal::Count(ZEPSandbox::Journal(), kGetParmDictionary);
 }
@@ -129,9 +138,9 @@ TEST_F(DictionaryStatics, HandlesAreReleasedAtUnloadMostRecentFirst) {
 
     EXPECT_HR(E_INVALIDARG, adaptor->InitialSetValue("V_name", single));
     // Its name is made before the missing value is noticed.
-    EXPECT_HR(E_FAIL, properties->SetNatureValue(nullptr));
+    EXPECT_HR(E_FAIL, SetNatureValue(*properties, nullptr));
     EXPECT_HR(E_INVALIDARG, adaptor->InitialSetValue("V_names", list));
-    properties->Release();
+    static_cast<ZEPBaseUnknown*>(properties)->Release();
   }
   ZEPSandbox::JournalStringLifetimes(true);
   ZEPSandbox::ClearJournal();
