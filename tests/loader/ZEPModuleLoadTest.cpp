@@ -78,6 +78,9 @@ TEST_F(ZEPModuleLoadTest, LoadCreatesTheModuleObjectsInOrder) {
       std::string("channel ") + kChannelName,
       std::string("string ") + kMethodName,
       "key " + keyLabel,
+      // The key that the client core returns is made in PrdModelerKey's own
+      // place: no copy, no move.
+      "string " + keyLabel,
       "string PRODUCT",
       "registration PRODUCT " + keyLabel,
       "~string PRODUCT",

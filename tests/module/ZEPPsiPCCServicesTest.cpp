@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,6 +187,10 @@ std::vector<BaseEntityCase> const kCases = {
      Afterwards::BaseEntity,
      0},
 };
+
+void PrintTo(BaseEntityCase const& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ZEPPsiPCCServicesTest : public ZEPSandboxTest, public ::testing::WithParamInterface<BaseEntityCase> {};
 
