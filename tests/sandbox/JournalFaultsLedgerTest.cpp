@@ -1,0 +1,277 @@
+// The journal of a module's calls, injected faults, the reference ledger and
+// what a reset clears.
+
+#include "ZEPSandboxTest.h"
+
+#include "ZEPBaseUnknown.h"
+#include "ZEPCkeGlobalFunctions.h"
+#include "ZEPIValue.h"
+#include "ZEPTrace.h"
+#include "ZEPUnicodeString.h"
+#include "ZEPVar.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class JournalTest : public ZEPSandboxTest {};
+class FaultTest : public ZEPSandboxTest {};
+class LedgerTest : public ZEPSandboxTest {};
+
+std::vector<std::string> Described(std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  std::vector<std::string> described;
+  for (ZEPSandbox::JournalEntry const& entry : journal) described.push_back(ZEPJournal::Describe(entry));
+  return described;
+}
+
+// The object-model calls a module makes are journaled in order with the
+// object's label; the reference a query adds is the sandbox's own and is
+// not journaled apart from the query.
+TEST_F(JournalTest, ModuleCallsOnTheObjectModelAreJournaled) {
+  ZEPBaseUnknown* object = new ZEPBaseUnknown;
+  std::string label = ZEPSandbox::LabelOf(object);
+  ZEPSandbox::ClearJournal();
+
+  object->AddRef();
+  void* face = nullptr;
+  object->QueryInterface(IID_ZEPBaseUnknown, &face);
+  object->QueryInterface("ZEPIValue", &face);
+  object->GetImpl(0);
+  object->IsA();
+  object->IsAKindOf("ZEPBaseUnknown");
+  object->Release();
+  object->Release();
+  object->Release();
+
+  std::vector<std::string> expected = {
+      "ZEPBaseUnknown::AddRef " + label + "=2",
+      "ZEPBaseUnknown::QueryInterface " + label + " ZEPBaseUnknown -> 0x00000000 success",
+      "ZEPBaseUnknown::QueryInterface " + label + " ZEPIValue -> 0x80004002 no such interface",
+      "ZEPBaseUnknown::GetImpl " + label + "=" + label,
+      "ZEPBaseUnknown::IsA " + label + "=ZEPBaseUnknown",
+      "ZEPBaseUnknown::Release " + label + "=2",
+      "ZEPBaseUnknown::Release " + label + "=1",
+      "ZEPBaseUnknown::Release " + label + "=0",
+  };
+  EXPECT_EQ(expected, Described(ZEPSandbox::Journal()));
+}
+
+// With the journal off nothing is recorded, and objects made meanwhile stay
+// out of the ledger; ClearJournal drops what was recorded.
+TEST_F(JournalTest, SwitchedOffJournalRecordsNothing) {
+  ZEPSandbox::ClearJournal();
+  ZEPSandbox::SetJournalEnabled(false);
+  ZEPBaseUnknown* unseen = new ZEPBaseUnknown;
+  unseen->AddRef();
+  unseen->Release();
+  std::string unseenLabel = ZEPSandbox::LabelOf(unseen);
+  bool listed = false;
+  for (auto const& held : ZEPSandbox::LiveObjects()) listed = listed || held.object == unseenLabel;
+  EXPECT_FALSE(listed);
+  EXPECT_TRUE(ZEPSandbox::Journal().empty());
+  ZEPSandbox::SetJournalEnabled(true);
+
+  unseen->Release();
+  ASSERT_EQ(1u, ZEPSandbox::Journal().size());
+  ZEPSandbox::ClearJournal();
+  EXPECT_TRUE(ZEPSandbox::Journal().empty());
+}
+
+// A fault applies to the calls that match it, counted from its injection:
+// without effect the call answers the code and does nothing; with effect it
+// does its work and then answers the code.
+TEST_F(FaultTest, QueryInterfaceFaultsFollowTheirMatchAndCount) {
+  struct Call {
+    IID const* iid;
+    HRESULT expected;
+    bool facePresent;
+  };
+  struct Case {
+    char const* what;
+    ZEPSandbox::Fault fault;
+    std::vector<Call> calls;
+  };
+  char const kQuery[] = "ZEPBaseUnknown::QueryInterface";
+  Case const cases[] = {
+      {"the first matching call, without effect",
+       {kQuery, "", 1, E_FAIL, false},
+       {{&IID_ZEPBaseUnknown, E_FAIL, false}, {&IID_ZEPBaseUnknown, S_OK, true}}},
+      {"the second matching call",
+       {kQuery, "", 2, E_FAIL, false},
+       {{&IID_ZEPBaseUnknown, S_OK, true}, {&IID_ZEPBaseUnknown, E_FAIL, false}, {&IID_ZEPBaseUnknown, S_OK, true}}},
+      {"every matching call",
+       {kQuery, "", 0, E_ACCESSDENIED, false},
+       {{&IID_ZEPBaseUnknown, E_ACCESSDENIED, false},
+        {&IID_ZEPIValue, E_ACCESSDENIED, false},
+        {&IID_ZEPBaseUnknown, E_ACCESSDENIED, false}}},
+      {"only calls with its argument are counted",
+       {kQuery, "ZEPIValue", 1, E_UNEXPECTED, false},
+       {{&IID_ZEPBaseUnknown, S_OK, true},
+        {&IID_ZEPIValue, E_UNEXPECTED, false},
+        {&IID_ZEPIValue, E_NOINTERFACE, false}}},
+      {"with effect, a success code keeps the face",
+       {kQuery, "", 1, S_FALSE, true},
+       {{&IID_ZEPBaseUnknown, S_FALSE, true}, {&IID_ZEPBaseUnknown, S_OK, true}}},
+      {"without effect, a success code leaves no face",
+       {kQuery, "", 1, S_OK, false},
+       {{&IID_ZEPBaseUnknown, S_OK, false}, {&IID_ZEPBaseUnknown, S_OK, true}}},
+      {"with effect, a failure code comes after the work",
+       {kQuery, "", 1, E_FAIL, true},
+       {{&IID_ZEPBaseUnknown, E_FAIL, true}}},
+      {"another operation's fault leaves the query alone",
+       {"ZEPIValue::GetIntegerValue", "", 0, E_FAIL, false},
+       {{&IID_ZEPBaseUnknown, S_OK, true}}},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.what);
+    ZEPBaseUnknown* object = new ZEPBaseUnknown;
+    ZEPSandbox::ClearFaults();
+    ZEPSandbox::InjectFault(row.fault);
+    ZEPSandbox::ClearJournal();
+    std::vector<std::optional<HRESULT>> expectedResults;
+    for (Call const& call : row.calls) {
+      void* face = reinterpret_cast<void*>(0xCC);
+      EXPECT_HR(call.expected, object->QueryInterface(*call.iid, &face));
+      EXPECT_EQ(call.facePresent ? static_cast<void*>(object) : nullptr, face);
+      if (face != nullptr) static_cast<ZEPBaseUnknown*>(face)->Release();
+      expectedResults.push_back(call.expected);
+    }
+    std::vector<std::optional<HRESULT>> journaled;
+    for (auto const& entry : ZEPSandbox::Journal()) {
+      if (entry.operation == kQuery) journaled.push_back(entry.result);
+    }
+    EXPECT_EQ(expectedResults, journaled) << ZEPJournal::Describe(ZEPSandbox::Journal());
+    EXPECT_EQ(0u, object->Release());
+  }
+}
+
+// Calls made before a fault is injected do not count towards its nth call,
+// and ClearFaults ends it.
+TEST_F(FaultTest, CountStartsAtTheInjectionAndClearEndsIt) {
+  ZEPBaseUnknown_var object(new ZEPBaseUnknown, ZEPAdoptReference());
+  void* face = nullptr;
+  ASSERT_HR(S_OK, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  object->Release();
+  ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "", 2, E_FAIL, false});
+  ASSERT_HR(S_OK, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  object->Release();
+  EXPECT_HR(E_FAIL, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "", 0, E_FAIL, false});
+  ZEPSandbox::ClearFaults();
+  ASSERT_HR(S_OK, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  object->Release();
+}
+
+// Two faults on one operation each count their own matching calls; when both
+// fire, the one injected first answers.
+TEST_F(FaultTest, EachFaultCountsItsOwnMatches) {
+  ZEPBaseUnknown_var object(new ZEPBaseUnknown, ZEPAdoptReference());
+  ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "", 2, E_FAIL, false});
+  ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "", 0, E_ACCESSDENIED, false});
+  void* face = nullptr;
+  EXPECT_HR(E_ACCESSDENIED, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  EXPECT_HR(E_FAIL, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  EXPECT_HR(E_ACCESSDENIED, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  EXPECT_EQ(nullptr, face);
+}
+
+// The ledger tells, per object, the references taken since a mark and not
+// given back, or given back beyond what was taken.
+TEST_F(LedgerTest, UnbalancedSinceCatchesReferencesKeptOrOverReturned) {
+  ZEPBaseUnknown* kept = new ZEPBaseUnknown;
+  ZEPBaseUnknown* overReturned = new ZEPBaseUnknown;
+  overReturned->AddRef();
+  ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
+  EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
+
+  kept->AddRef();
+  overReturned->Release();
+  ZEPBaseUnknown* madeAndGone = new ZEPBaseUnknown;
+  madeAndGone->AddRef();
+  madeAndGone->Release();
+  madeAndGone->Release();
+  ZEPBaseUnknown* madeAndKept = new ZEPBaseUnknown;
+
+  std::vector<std::pair<std::string, long>> expected = {
+      {ZEPSandbox::LabelOf(kept), 1}, {ZEPSandbox::LabelOf(overReturned), -1}, {ZEPSandbox::LabelOf(madeAndKept), 1}};
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::pair<std::string, long>> unbalanced;
+  for (auto const& held : ZEPSandbox::UnbalancedSince(mark)) unbalanced.emplace_back(held.object, held.references);
+  EXPECT_EQ(expected, unbalanced);
+
+  kept->Release();
+  overReturned->AddRef();
+  madeAndKept->Release();
+  EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
+  kept->Release();
+  overReturned->Release();
+  overReturned->Release();
+}
+
+// The dictionaries are services a module may hold until it is unloaded:
+// the ledger lists them as live but never as unbalanced.
+TEST_F(LedgerTest, ServicesAreLeftOutOfTheBalance) {
+  ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
+  ZEPIParmDictionary_var dictionary = ZEPCkeGlobalFunctions::GetParmDictionary();
+  ASSERT_TRUE(dictionary != nullptr);
+  std::string label = ZEPSandbox::LabelOf(dictionary);
+  EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
+  bool listed = false;
+  for (auto const& held : ZEPSandbox::LiveObjects()) listed = listed || held.object == label;
+  EXPECT_TRUE(listed);
+}
+
+// Reset clears faults, the journal and trace lines and destroys components;
+// trace channels survive it.
+TEST_F(JournalTest, ResetClearsWhatATestLeftButKeepsChannels) {
+  ZEPTrace channel("ResetSurvivor", "kept across a reset", ZEPTraModeOff, "STDERR", 64);
+  ASSERT_HR(S_OK, ZEPSandbox::DefineLateType("Part", {}));
+  ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("Part", {});
+  ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "", 0, E_FAIL, false});
+  ZEPSandbox::JournalStringLifetimes(true);
+  ZEPSandbox::SetJournalEnabled(false);
+
+  ZEPSandbox::Reset();
+
+  EXPECT_NE(0, part->IsNull());
+  EXPECT_TRUE(ZEPSandbox::Journal().empty());
+  EXPECT_TRUE(ZEPSandbox::TraceLines().empty());
+  void* face = nullptr;
+  ZEPBaseUnknown_var object(new ZEPBaseUnknown, ZEPAdoptReference());
+  EXPECT_HR(S_OK, object->QueryInterface(IID_ZEPBaseUnknown, &face));
+  object->Release();
+  // The switches are back to their defaults: the journal records, string
+  // lifetimes do not.
+  { ZEPUnicodeString text("not journaled"); }
+  EXPECT_EQ(2u, ZEPSandbox::Journal().size()) << ZEPJournal::Describe(ZEPSandbox::Journal());
+  bool channelKept = false;
+  for (auto const& kept : ZEPSandbox::TraceChannels()) channelKept = channelKept || kept.name == "ResetSurvivor";
+  EXPECT_TRUE(channelKept);
+}
+
+// Result codes are printed by name.
+TEST(DescribeResultTest, NamesTheHostsCodes) {
+  struct Case {
+    HRESULT code;
+    char const* text;
+  };
+  Case const cases[] = {
+      {S_OK, "0x00000000 success"},
+      {S_FALSE, "0x00000001 success (S_FALSE)"},
+      {E_NOTIMPL, "0x80004001 not implemented"},
+      {E_NOINTERFACE, "0x80004002 no such interface"},
+      {E_FAIL, "0x80004005 general failure"},
+      {E_UNEXPECTED, "0x8000FFFF unexpected"},
+      {E_ACCESSDENIED, "0x80070005 access denied"},
+      {E_INVALIDARG, "0x80070057 invalid argument"},
+      {E_OUTOFMEMORY, "0x8007000E out of memory"},
+      {2, "0x00000002 success"},
+      {static_cast<HRESULT>(0x80001234u), "0x80001234 failure"},
+  };
+  for (Case const& row : cases) EXPECT_EQ(row.text, ZEPSandbox::DescribeResult(row.code));
+}
+
+}  // namespace
