@@ -4,12 +4,14 @@
 #include "ZEPSandboxTest.h"
 
 #include "ZEPBinary.h"
+#include "ZEPPLMClientCoreKeyCreation.h"
 #include "ZEPString.h"
 #include "ZEPTime.h"
 #include "ZEPUnicodeString.h"
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,42 @@ TEST(BinaryTest, HoldsItsBytesOrNothing) {
   for (ZEPBinary const& empty : {ZEPBinary(), ZEPBinary(nullptr, 3), ZEPBinary(bytes, 0), ZEPBinary(bytes, -2)}) {
     EXPECT_EQ(0, empty.GetSize());
     EXPECT_EQ(nullptr, empty.GetData());
+  }
+}
+
+class StringLifetimeTest : public ZEPSandboxTest {
+ protected:
+  ~StringLifetimeTest() override { ZEPSandbox::JournalStringLifetimes(false); }
+};
+
+// While asked for, string constructors and destructors are journaled with
+// their text; an issued key shows as its label, never as the key.
+TEST_F(StringLifetimeTest, LifetimesAreJournaledWithTheirText) {
+  ZEPUnicodeString key = ZEPPLMClientCoreKeyCreation();
+  std::string keyLabel = ZEPSandbox::KeyLabel(key);
+  ASSERT_NE("unknown key", keyLabel);
+  { ZEPString notJournaled("off"); }
+  ZEPSandbox::ClearJournal();
+  ZEPSandbox::JournalStringLifetimes(true);
+  {
+    ZEPUnicodeString text("abc");
+    ZEPString name("V_name");
+    ZEPUnicodeString keyCopy(key);
+  }
+  ZEPSandbox::JournalStringLifetimes(false);
+  { ZEPUnicodeString notJournaled("off again"); }
+  std::vector<std::string> expected = {
+      "ZEPUnicodeString::ZEPUnicodeString(abc)",
+      "ZEPString::ZEPString(V_name)",
+      "ZEPUnicodeString::ZEPUnicodeString(" + keyLabel + ")",
+      "ZEPUnicodeString::~ZEPUnicodeString(" + keyLabel + ")",
+      "ZEPString::~ZEPString(V_name)",
+      "ZEPUnicodeString::~ZEPUnicodeString(abc)",
+  };
+  EXPECT_EQ(expected, ZEPJournal::Steps(ZEPSandbox::Journal()));
+  std::string keyText = key.ConvertToChar();
+  for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
+    EXPECT_EQ(std::string::npos, entry.argument.find(keyText)) << entry.operation;
   }
 }
 
