@@ -115,6 +115,8 @@ ZEPUnicodeString ZEPPLMClientCoreKeyCreation() {
     gKeys.emplace(text, std::move(record));
   }
   ZEPSandboxCall call("ZEPPLMClientCoreKeyCreation", std::string(), std::string(), label);
+  // Made in the caller's place (a prvalue): the string lifetimes journal shows
+  // one construction, labelled as the key, and no copy.
   return ZEPUnicodeString(text.c_str());
 }
 
