@@ -5,10 +5,23 @@
 #include "ZEPSandboxTest.h"
 
 #include "ZEPBaseUnknown.h"
+#include "ZEPICkeParm.h"
+#include "ZEPICkeType.h"
+#include "ZEPIInstance.h"
+#include "ZEPIList.h"
+#include "ZEPIPLMClientCoreEntity.h"
+#include "ZEPIPLMClientCoreSpecializedEntity.h"
+#include "ZEPIParmDictionary.h"
+#include "ZEPIPsiModelAttributes.h"
+#include "ZEPIType.h"
+#include "ZEPITypeDictionary.h"
 #include "ZEPIValue.h"
+#include "ZEPKweInstanceExtensionAdapter.h"
+#include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
 #include "ZEPVar.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -168,7 +181,8 @@ TEST_F(ObjectModelTest, AutomationOperationsAreNotImplemented) {
   object->Release();
 }
 
-// Every interface the host declares has its own identifier and name.
+// Every interface the host declares has its own identifier, found again
+// by its name.
 TEST_F(ObjectModelTest, InterfaceIdentifiersAreDistinctAndNamed) {
   struct Known {
     IID const* iid;
@@ -176,11 +190,25 @@ TEST_F(ObjectModelTest, InterfaceIdentifiersAreDistinctAndNamed) {
   };
   Known const known[] = {
       {&IID_ZEPBaseUnknown, "ZEPBaseUnknown"},
+      {&IID_ZEPICkeParm, "ZEPICkeParm"},
+      {&IID_ZEPICkeType, "ZEPICkeType"},
+      {&IID_ZEPIInstance, "ZEPIInstance"},
+      {&IID_ZEPIList, "ZEPIList"},
+      {&IID_ZEPIPLMClientCoreEntity, "ZEPIPLMClientCoreEntity"},
+      {&IID_ZEPIPLMClientCoreSpecializedEntity, "ZEPIPLMClientCoreSpecializedEntity"},
+      {&IID_ZEPIParmDictionary, "ZEPIParmDictionary"},
+      {&IID_ZEPIPsiModelAttributes, "ZEPIPsiModelAttributes"},
+      {&IID_ZEPIType, "ZEPIType"},
+      {&IID_ZEPITypeDictionary, "ZEPITypeDictionary"},
       {&IID_ZEPIValue, "ZEPIValue"},
+      {&IID_ZEPKweInstanceExtensionAdapter, "ZEPKweInstanceExtensionAdapter"},
+      {&IID_ZEPPLMClientCoreInformSEOnActionAdaptor, "ZEPPLMClientCoreInformSEOnActionAdaptor"},
   };
-  for (Known const& row : known) EXPECT_STREQ(row.name, ZEPInterfaceName(*row.iid));
-  EXPECT_TRUE(IID_ZEPBaseUnknown == IID_ZEPBaseUnknown);
-  EXPECT_TRUE(IID_ZEPBaseUnknown != IID_ZEPIValue);
+  for (Known const& row : known) {
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(row.name, ZEPInterfaceName(*row.iid));
+    for (Known const& other : known) EXPECT_EQ(row.iid == other.iid, *row.iid == *other.iid) << other.name;
+  }
   IID unknown = IID_ZEPIValue;
   unknown.Data4[7] ^= 0xFFu;
   EXPECT_TRUE(unknown != IID_ZEPIValue);
@@ -202,6 +230,29 @@ TEST_F(ObjectModelTest, HandleOfAMissingFaceIsEmpty) {
     EXPECT_TRUE(fromNull == value);
     EXPECT_FALSE(base == value);
   }
+  EXPECT_EQ(0u, object->Release());
+}
+
+// Counts are exact under concurrent AddRef, Release and QueryInterface from
+// many threads on one object.
+TEST_F(ObjectModelTest, ConcurrentCountingLosesNothing) {
+  ZEPBaseUnknown* object = new ZEPBaseUnknown;
+  ZEPSandbox::SetJournalEnabled(false);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([object] {
+      for (int i = 0; i < 2000; ++i) {
+        object->AddRef();
+        void* face = nullptr;
+        if (SUCCEEDED(object->QueryInterface(IID_ZEPBaseUnknown, &face))) static_cast<ZEPBaseUnknown*>(face)->Release();
+        object->Release();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ZEPSandbox::SetJournalEnabled(true);
+  EXPECT_EQ(2u, object->AddRef());
+  object->Release();
   EXPECT_EQ(0u, object->Release());
 }
 
