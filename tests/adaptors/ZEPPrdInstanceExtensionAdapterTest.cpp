@@ -1,0 +1,191 @@
+#include "ZEPGlobalFunctions.h"
+#include "ZEPPrdInstanceExtensionAdapter.h"
+#include "ZEPSandbox.h"
+#include "ZEPSandboxTest.h"
+#include "ZEPVirtualSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char const kAdapterName[] = "ZEPPrdInstanceExtensionAdapter";
+
+class InstanceExtensionTest : public ZEPSandboxTest {
+ protected:
+  // A component of a new late type with the adapter as its extension.
+  ZEPPrdInstanceExtensionAdapter* MakeObject(std::string const& lateType) {
+    EXPECT_HR(S_OK, ZEPSandbox::DefineLateType(lateType, {}));
+    object = ZEPSandbox::CreateComponent(
+        lateType,
+        {ZEPSandbox::MakeExtension<ZEPPrdInstanceExtensionAdapter, ZEPKweInstanceExtensionAdapter>(kAdapterName)});
+    return ZEPSandbox::FindExtensionAs<ZEPPrdInstanceExtensionAdapter>(object, kAdapterName);
+  }
+
+  // The product type of that name, from the host's type dictionary.
+  static ZEPIType_var ProductType(std::string const& name) {
+    ZEPIType_var type;
+    ZEPITypeDictionary_var dictionary = ZEPGlobalFunctions::GetTypeDictionary();
+    if (!!dictionary) dictionary->FindTypeByName(name.c_str(), type);
+    return type;
+  }
+
+  static std::vector<std::string> TypeNames(ZEPListValZEPIType_var const& types) {
+    std::vector<std::string> names;
+    for (int position = 1; position <= types.Size(); ++position) {
+      names.push_back(!types[position] ? "<empty>" : types[position]->GetTypeName().ConvertToChar());
+    }
+    return names;
+  }
+
+  ZEPBaseUnknown_var object;
+};
+
+struct NameCase {
+  char const* lateType;
+  char const* lookedUp;  // empty: no lookup, E_FAIL
+};
+
+// "PCCMem" is removed first, then "OSM_" from what is left; what the second
+// removal joins is not removed again, and a name left empty is never looked
+// up.
+NameCase const kNameCases[] = {
+    {"PCCMemPart", "Part"}, {"OSM_Part", "Part"}, {"OSM_PCCMemPart", "Part"}, {"PCCOSM_Mem", "PCCMem"},
+    {"PCCMem", ""},         {"OSM_", ""},         {"PCCMemOSM_", ""},         {"Part", "Part"},
+};
+
+class SupportedTypeName : public InstanceExtensionTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SupportedTypeName, IsTheLateTypeWithoutTheTwoParts) {
+  NameCase const& row = GetParam();
+  std::string const lookedUp = row.lookedUp;
+  if (!lookedUp.empty()) {
+    ASSERT_HR(S_OK, ZEPSandbox::DefineProductType(lookedUp));
+  }
+  ZEPPrdInstanceExtensionAdapter* adapter = MakeObject(row.lateType);
+  ZEPListValZEPIType_var types;
+  ZEPSandbox::ClearJournal();
+
+  HRESULT const hr = adapter->ListSupportedTypes(types);
+
+  std::vector<ZEPSandbox::JournalEntry> const journal = ZEPJournal::Calls(ZEPSandbox::Journal());
+  std::vector<std::string> expected = {"ZEPGlobalFunctions::GetTypeDictionary", "ZEPBaseUnknown::GetImpl",
+                                       "ZEPBaseUnknown::IsA"};
+  if (lookedUp.empty()) {
+    EXPECT_HR(E_FAIL, hr);
+    EXPECT_EQ(0, types.Size());
+  } else {
+    EXPECT_HR(S_OK, hr);
+    EXPECT_EQ(std::vector<std::string>{lookedUp}, TypeNames(types));
+    expected.push_back("ZEPITypeDictionary::FindTypeByName(" + lookedUp + ")");
+  }
+  EXPECT_EQ(expected, ZEPJournal::Steps(journal)) << ZEPJournal::Describe(journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(NameStripping, SupportedTypeName, ::testing::ValuesIn(kNameCases),
+                         [](::testing::TestParamInfo<NameCase> const& info) {
+                           std::string name = info.param.lateType;
+                           for (char& c : name) {
+                             if (c == '_') c = 'U';
+                           }
+                           return name;
+                         });
+
+// The lookup's own answer is the result; only a type it gives is appended,
+// behind what the caller's list already held.
+TEST_F(InstanceExtensionTest, LookupOutcomes) {
+  struct Case {
+    char const* description;
+    bool productTypeDefined;
+    std::vector<ZEPSandbox::Fault> faults;
+    HRESULT expected;
+    bool appended;
+  };
+  Case const cases[] = {
+      {"found", true, {}, S_OK, true},
+      {"found with a positive code", true, {{"ZEPITypeDictionary::FindTypeByName", "", 1, 2, true}}, 2, true},
+      {"not found", false, {}, S_FALSE, false},
+      {"success without a type", true, {{"ZEPITypeDictionary::FindTypeByName", "", 1, S_OK, false}}, S_OK, false},
+      {"the lookup fails",
+       true,
+       {{"ZEPITypeDictionary::FindTypeByName", "", 1, E_ACCESSDENIED, false}},
+       E_ACCESSDENIED,
+       false},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.description);
+    object = nullptr;
+    ZEPSandbox::Reset();
+    ASSERT_HR(S_OK, ZEPSandbox::DefineProductType("Bolt"));
+    if (row.productTypeDefined) {
+      ASSERT_HR(S_OK, ZEPSandbox::DefineProductType("Part"));
+    }
+    ZEPPrdInstanceExtensionAdapter* adapter = MakeObject("PCCMemPart");
+    ZEPListValZEPIType_var types;
+    types.Append(ProductType("Bolt"));
+    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+
+    EXPECT_HR(row.expected, adapter->ListSupportedTypes(types));
+
+    std::vector<std::string> expected = {"Bolt"};
+    if (row.appended) expected.push_back("Part");
+    EXPECT_EQ(expected, TypeNames(types));
+  }
+}
+
+// Without a type dictionary nothing is asked of the object.
+TEST_F(InstanceExtensionTest, NoTypeDictionary) {
+  ASSERT_HR(S_OK, ZEPSandbox::DefineProductType("Part"));
+  ZEPPrdInstanceExtensionAdapter* adapter = MakeObject("Part");
+  ZEPListValZEPIType_var types;
+  ZEPSandbox::SetTypeDictionaryAvailable(false);
+  ZEPSandbox::ClearJournal();
+
+  EXPECT_HR(E_FAIL, adapter->ListSupportedTypes(types));
+
+  EXPECT_EQ(0, types.Size());
+  EXPECT_EQ(std::vector<std::string>{"ZEPGlobalFunctions::GetTypeDictionary"},
+            ZEPJournal::Steps(ZEPJournal::Calls(ZEPSandbox::Journal())));
+}
+
+// Values are never set by name through the adapter, whatever the name and
+// value, and nothing reaches the host; reading is the base's.
+TEST_F(InstanceExtensionTest, SetValueRefusesAndGetValueIsTheBases) {
+  ZEPPrdInstanceExtensionAdapter* adapter = MakeObject("Part");
+  ZEPIValue_var value = ZEPSandbox::MakeString("Steel");
+  ZEPSandbox::ClearJournal();
+
+  EXPECT_HR(E_FAIL, adapter->SetValue("V_name", value));
+  EXPECT_HR(E_FAIL, adapter->SetValue("", value));
+  EXPECT_HR(E_FAIL, adapter->SetValue("V_name", ZEPIValue_var()));
+  ZEPKweInstanceExtensionAdapter* base = adapter;
+  EXPECT_HR(E_FAIL, base->SetValue("V_name", value));
+  EXPECT_TRUE(ZEPSandbox::Journal().empty()) << ZEPJournal::Describe(ZEPSandbox::Journal());
+
+  ZEPIValue* read = base->GetValue("V_name");
+  EXPECT_EQ(nullptr, read);
+  if (read != nullptr) read->Release();
+  EXPECT_EQ(1, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPKweInstanceExtensionAdapter::GetValue"));
+}
+
+// The base's three operations, in its order, after ZEPBaseUnknown's slots;
+// the adapter's own two replace the base's in place.
+TEST(InstanceExtensionVirtualTable, DeclaredOrder) {
+  using ZEPVirtualSlot::Of;
+  HRESULT (ZEPBaseUnknown::*queryById)(IID const&, void**) = &ZEPBaseUnknown::QueryInterface;
+  ASSERT_EQ(0, Of(queryById));
+  ASSERT_EQ(10, Of(&ZEPBaseUnknown::GetMetaObject));
+  ASSERT_EQ(ZEPVirtualSlot::kBaseUnknownSlots - 1, Of(&ZEPBaseUnknown::ChangeComponentState));
+
+  std::ptrdiff_t const first = ZEPVirtualSlot::kBaseUnknownSlots;
+  EXPECT_EQ(first + 0, Of(&ZEPPrdInstanceExtensionAdapter::ListSupportedTypes));
+  EXPECT_EQ(first + 1, Of(&ZEPPrdInstanceExtensionAdapter::SetValue));
+  EXPECT_EQ(first + 2, Of(&ZEPPrdInstanceExtensionAdapter::GetValue));
+  EXPECT_EQ(Of(&ZEPKweInstanceExtensionAdapter::ListSupportedTypes),
+            Of(&ZEPPrdInstanceExtensionAdapter::ListSupportedTypes));
+  EXPECT_EQ(Of(&ZEPKweInstanceExtensionAdapter::SetValue), Of(&ZEPPrdInstanceExtensionAdapter::SetValue));
+}
+
+}  // namespace
