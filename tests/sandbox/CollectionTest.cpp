@@ -117,26 +117,31 @@ struct Samples;
 
 template <>
 struct Samples<ZEPRawCollint> {
+  static std::string Name() { return "ZEPRawCollint"; }
   static std::vector<int> Items() { return {1, 2}; }
   static int Poison() { return -1; }
 };
 template <>
 struct Samples<ZEPRawColldouble> {
+  static std::string Name() { return "ZEPRawColldouble"; }
   static std::vector<double> Items() { return {1.5, 2.5}; }
   static double Poison() { return -1.0; }
 };
 template <>
 struct Samples<ZEPListValZEPBoolean> {
+  static std::string Name() { return "ZEPListValZEPBoolean"; }
   static std::vector<ZEPBoolean> Items() { return {1, 0}; }
   static ZEPBoolean Poison() { return 0xCC; }
 };
 template <>
 struct Samples<ZEPListValZEPUnicodeString> {
+  static std::string Name() { return "ZEPListValZEPUnicodeString"; }
   static std::vector<ZEPUnicodeString> Items() { return {"first", "second"}; }
   static ZEPUnicodeString Poison() { return "poison"; }
 };
 template <>
 struct Samples<ZEPListValZEPIType_var> {
+  static std::string Name() { return "ZEPListValZEPIType_var"; }
   static std::vector<ZEPIType_var> Items() {
     ZEPIParmDictionary_var dictionary = ZEPCkeGlobalFunctions::GetParmDictionary();
     return {ZEPIType_var(dictionary->GetIntegerType()), ZEPIType_var(dictionary->GetRealType())};
@@ -149,7 +154,14 @@ class CollectionKindsTest : public ZEPSandboxTest {};
 
 using CollectionKinds = ::testing::Types<ZEPRawCollint, ZEPRawColldouble, ZEPListValZEPBoolean,
                                          ZEPListValZEPUnicodeString, ZEPListValZEPIType_var>;
-TYPED_TEST_SUITE(CollectionKindsTest, CollectionKinds);
+// Names the collection in each test's name.
+struct CollectionKindName {
+  template <class Collection>
+  static std::string GetName(int) {
+    return Samples<Collection>::Name();
+  }
+};
+TYPED_TEST_SUITE(CollectionKindsTest, CollectionKinds, CollectionKindName);
 
 TYPED_TEST(CollectionKindsTest, OutOfRangeIsRefusedTheSameWay) {
   using Item = std::decay_t<decltype(Samples<TypeParam>::Poison())>;
