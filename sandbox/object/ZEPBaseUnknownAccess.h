@@ -12,6 +12,7 @@
 // flags above them, so that Release can tell a ledger entry and a destruction
 // in progress from the count alone, without a lock.
 namespace ZEPReferenceWord {
+static_assert(sizeof(long) == 8, "the count word needs 64 bits");
 constexpr long kCountMask = (1L << 48) - 1;
 // Set once the last reference is gone: the destructor is running, and a
 // Release that empties the count again must not destroy a second time.
