@@ -50,7 +50,9 @@ std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value) {
           std::to_chars_result written = std::to_chars(text, text + sizeof text, scalar);
           return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("?");
         } else if constexpr (std::is_same_v<Scalar, std::string>) {
-          return scalar;
+          // A key written as a value is still a key: shown by its label.
+          std::string label = ZEPSandboxKeyLabel(scalar);
+          return label == "unknown key" ? scalar : label;
         } else {
           return ZEPSandboxDateText(scalar.seconds);
         }

@@ -43,9 +43,9 @@ std::vector<AttributeScalar> ValuesOf(ZEPSandboxAttributeValues const& values, b
 }
 
 // The extensions' faces as the component answers them.
-std::vector<ZEPSandboxFace> FacesOf(ExtensionSpec const& spec, ZEPBaseUnknown* extension) {
+std::vector<ZEPSandboxFace> FacesOf(ExtensionSpec const& wanted, ZEPBaseUnknown* extension) {
   std::vector<ZEPSandboxFace> faces;
-  for (ExtensionInterface const& interface : spec.interfaces) {
+  for (ExtensionInterface const& interface : wanted.interfaces) {
     if (interface.iid != nullptr && interface.face != nullptr) {
       faces.push_back(ZEPSandboxFace{*interface.iid, extension, interface.face(extension)});
     }
@@ -86,14 +86,14 @@ ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<Exte
       ZEPSandboxObjects::Attach(component, instance, "ZEPIInstance", std::move(faces));
     }
   }
-  for (ExtensionSpec const& spec : extensions) {
-    ZEPBaseUnknown* extension = spec.create ? spec.create() : nullptr;
+  for (ExtensionSpec const& wanted : extensions) {
+    ZEPBaseUnknown* extension = wanted.create ? wanted.create() : nullptr;
     if (extension == nullptr) {
       // No half-made component: without one of its extensions it is none.
       ZEPSandboxObjects::DestroyComponent(component);
       return ZEPBaseUnknown_var();
     }
-    ZEPSandboxObjects::Attach(component, extension, spec.name, FacesOf(spec, extension));
+    ZEPSandboxObjects::Attach(component, extension, wanted.name, FacesOf(wanted, extension));
   }
   return ZEPBaseUnknown_var(component.implementation);
 }

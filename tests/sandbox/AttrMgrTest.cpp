@@ -289,6 +289,19 @@ TEST_F(AttrMgrTest, JournalNamesObjectAttributeValueAndKeyLabel) {
   }
 }
 
+// A key that a module writes as a value stays secret: the journal shows its
+// label there too.
+TEST_F(AttrMgrTest, KeyWrittenAsAValueIsJournaledByLabel) {
+  ZEPSandbox::ClearJournal();
+  ZEPPLMClientCoreAttrMgr manager(entity, productKey);
+  ASSERT_HR(S_OK, manager.SetString("V_name", productKey));
+  std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
+  ASSERT_EQ(1, ZEPJournal::Count(journal, "ZEPPLMClientCoreAttrMgr::SetString"));
+  EXPECT_EQ(
+      ZEPSandbox::KeyLabel(productKey),
+      journal[static_cast<std::size_t>(ZEPJournal::IndexOf(journal, "ZEPPLMClientCoreAttrMgr::SetString"))].detail);
+}
+
 // The manager keeps the object's data itself: it works on after the caller
 // has released its entity, and takes no counted reference for it.
 TEST_F(AttrMgrTest, ManagerOutlivesTheCallersEntity) {
