@@ -1,0 +1,97 @@
+// The report for scripts and tests: one JSON document, its schema described
+// in docs/sandbox.md.
+
+#include "ZEPResultCodes.h"
+#include "ZEPRunReport.h"
+
+namespace ZEPCli {
+
+namespace {
+
+using json = nlohmann::json;
+
+json ResultJson(std::optional<HRESULT> const& result) {
+  if (!result) return json();
+  return json{{"code", ResultHex(*result)}, {"meaning", ResultMeaning(*result)}, {"failed", FAILED(*result)}};
+}
+
+json JournalJson(std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  json entries = json::array();
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    entries.push_back(json{{"operation", entry.operation},
+                           {"object", entry.object},
+                           {"argument", entry.argument},
+                           {"detail", entry.detail},
+                           {"result", entry.result ? json(ResultHex(*entry.result)) : json()}});
+  }
+  return entries;
+}
+
+json StepJson(StepOutcome const& step, RunReport const& report, JournalDetail journal) {
+  json calls = json::array();
+  for (ExtensionRecord const& record : report.extensionCalls) {
+    if (record.step == step.number) calls.push_back(ExtensionCallText(record));
+  }
+  json out{{"number", step.number},
+           {"call", step.call},
+           {"object", step.object.empty() ? json() : json(step.object)},
+           {"extension", step.extension.empty() ? json() : json(step.extension)},
+           {"text", step.text},
+           {"result", ResultJson(step.result)},
+           {"out", step.out ? *step.out : json()},
+           {"extensionCalls", calls}};
+  if (journal != JournalDetail::None) out["journal"] = JournalJson(ShownJournal(step, journal));
+  return out;
+}
+
+json ObjectJson(ObjectOutcome const& object) {
+  json attributes = json::array();
+  for (AttributeOutcome const& attribute : object.attributes) {
+    attributes.push_back(json{{"name", attribute.name},
+                              {"kind", KindName(attribute.kind)},
+                              {"multi", attribute.multiValued},
+                              {"value", AttributeJson(attribute)}});
+  }
+  return json{{"name", object.name},
+              {"lateType", object.lateType},
+              {"attributes", attributes},
+              {"discipline", object.discipline.empty() ? json() : json(object.discipline)},
+              {"instanceValues", object.instanceValues}};
+}
+
+}  // namespace
+
+void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCode, std::ostream& out) {
+  json steps = json::array();
+  for (StepOutcome const& step : report.steps) steps.push_back(StepJson(step, report, journal));
+  json objects = json::array();
+  for (ObjectOutcome const& object : report.objects) objects.push_back(ObjectJson(object));
+  json events = json::array();
+  for (ZEPSandbox::Event const& event : report.events) events.push_back(EventJson(event));
+  json traces = json::array();
+  for (ZEPSandbox::TraceLine const& line : report.traces) traces.push_back(TraceJson(line));
+  json held = json::array();
+  for (auto const& reference : report.heldReferences) {
+    held.push_back(json{{"object", reference.object}, {"references", reference.references}});
+  }
+  json failures = json::array();
+  for (ExpectationFailure const& failure : report.failures) {
+    failures.push_back(json{{"line", failure.at.line}, {"column", failure.at.column}, {"message", failure.message}});
+  }
+  json document{
+      {"scenario", report.scenario},
+      {"description", report.description},
+      {"library", report.library},
+      {"modelerKey", json{{"label", report.keyLabel}, {"modeler", report.keyModeler}}},
+      {"steps", steps},
+      {"objects", objects},
+      {"events", events},
+      {"traces", traces},
+      {"heldReferences", held},
+      {"expectations", json{{"checked", report.expectationsChecked}, {"failed", failures}}},
+      {"exitCode", exitCode},
+  };
+  out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace ZEPCli

@@ -1,0 +1,103 @@
+#include "ZEPRunReport.h"
+
+#include "ZEPTextForms.h"
+
+namespace ZEPCli {
+
+using json = nlohmann::json;
+
+json ScalarJson(ZEPSandbox::AttributeScalar const& value) {
+  struct Render {
+    json operator()(unsigned char flag) const { return flag <= 1 ? json(flag == 1) : json(static_cast<int>(flag)); }
+    json operator()(int number) const { return json(number); }
+    json operator()(double number) const { return json(number); }
+    json operator()(std::string const& text) const { return json(text); }
+    json operator()(ZEPSandbox::DateValue const& date) const { return json(DateText(date.seconds)); }
+  };
+  return std::visit(Render{}, value);
+}
+
+json AttributeJson(AttributeOutcome const& attribute) {
+  if (!attribute.multiValued) return attribute.values.empty() ? json() : ScalarJson(attribute.values.front());
+  json values = json::array();
+  for (ZEPSandbox::AttributeScalar const& value : attribute.values) values.push_back(ScalarJson(value));
+  return values;
+}
+
+char const* KindName(ZEPSandbox::AttributeKind kind) {
+  switch (kind) {
+    case ZEPSandbox::AttributeKind::Boolean:
+      return "boolean";
+    case ZEPSandbox::AttributeKind::Integer:
+      return "integer";
+    case ZEPSandbox::AttributeKind::Real:
+      return "real";
+    case ZEPSandbox::AttributeKind::String:
+      return "string";
+    case ZEPSandbox::AttributeKind::Date:
+      return "date";
+  }
+  return "";
+}
+
+json EventJson(ZEPSandbox::Event const& event) {
+  return json{
+      {"category", event.category}, {"object", event.objectId}, {"type", event.objectType}, {"action", event.action}};
+}
+
+json TraceJson(ZEPSandbox::TraceLine const& line) {
+  return json{{"heading", line.heading}, {"text", line.text}};
+}
+
+std::string ExtensionCallText(ExtensionRecord const& record) {
+  return record.extension + "." + record.call;
+}
+
+std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, JournalDetail detail) {
+  std::vector<ZEPSandbox::JournalEntry> shown;
+  if (detail == JournalDetail::None) return shown;
+  for (ZEPSandbox::JournalEntry const& entry : step.journal) {
+    bool counting = entry.operation == "ZEPBaseUnknown::AddRef" || entry.operation == "ZEPBaseUnknown::Release";
+    if (detail == JournalDetail::All || !counting) shown.push_back(entry);
+  }
+  return shown;
+}
+
+RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepared, std::vector<StepOutcome> steps,
+                        ExtensionRecords const& records, ZEPSandbox::LedgerMark const& mark) {
+  RunReport report;
+  report.scenario = scenario.path;
+  report.description = scenario.description;
+  report.steps = std::move(steps);
+  for (PreparedObject const& object : prepared.objects) {
+    ObjectOutcome outcome;
+    outcome.name = object.spec->name;
+    outcome.lateType = object.spec->lateType;
+    auto values = ZEPSandbox::ReadAttributes(object.component);
+    for (ZEPSandbox::AttributeDeclaration const& declared : object.lateType->attributes) {
+      AttributeOutcome attribute{declared.name, declared.kind, declared.multiValued, {}};
+      for (auto const& [name, held] : values) {
+        if (name == declared.name) attribute.values = held;
+      }
+      outcome.attributes.push_back(std::move(attribute));
+    }
+    outcome.discipline = ZEPSandbox::DisciplineOf(object.component);
+    for (auto const& [name, text] : ZEPSandbox::InstanceValues(object.component)) {
+      outcome.instanceValues[name] = text;
+    }
+    report.objects.push_back(std::move(outcome));
+  }
+  for (ZEPSandbox::Event event : ZEPSandbox::Events()) {
+    event.objectId = prepared.labels.Translate(event.objectId);
+    report.events.push_back(event);
+  }
+  report.traces = ZEPSandbox::TraceLines();
+  report.extensionCalls = records.All();
+  for (ZEPSandbox::HeldReference held : ZEPSandbox::UnbalancedSince(mark)) {
+    held.object = prepared.labels.Translate(held.object);
+    report.heldReferences.push_back(held);
+  }
+  return report;
+}
+
+}  // namespace ZEPCli

@@ -1,0 +1,100 @@
+#ifndef ZEPRunReport_h
+#define ZEPRunReport_h
+
+// What a scenario run produced, as the text and JSON reports show it. Every
+// object is named as the scenario names it (see LabelNames).
+
+#include "ZEPExtensionCatalog.h"
+#include "ZEPResult.h"
+#include "ZEPSandbox.h"
+#include "ZEPScenario.h"
+#include "ZEPScenarioSetup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ZEPCli {
+
+struct StepOutcome {
+  std::size_t number = 0;
+  std::string call;               // "SetIntegerSva"
+  std::string object;             // the scenario object, empty for none
+  std::string extension;          // the extension called, empty for none
+  std::string text;               // part.SetIntegerSva("V_count", 3)
+  std::optional<HRESULT> result;  // none for a call on the sandbox itself
+  std::optional<nlohmann::json> out;
+  std::vector<ZEPSandbox::JournalEntry> journal;  // the host calls the call made, in order
+};
+
+struct AttributeOutcome {
+  std::string name;
+  ZEPSandbox::AttributeKind kind;
+  bool multiValued;
+  std::vector<ZEPSandbox::AttributeScalar> values;
+};
+
+struct ObjectOutcome {
+  std::string name;
+  std::string lateType;
+  std::vector<AttributeOutcome> attributes;
+  std::string discipline;
+  std::map<std::string, std::string> instanceValues;
+};
+
+struct ExpectationFailure {
+  SourcePosition at;
+  std::string message;
+};
+
+struct RunReport {
+  std::string scenario;
+  std::string description;
+  std::string library;
+  std::string keyLabel;    // "key#1": the key itself is never shown
+  std::string keyModeler;  // the modeler it is registered for
+  std::vector<StepOutcome> steps;
+  std::vector<ObjectOutcome> objects;
+  std::vector<ZEPSandbox::Event> events;
+  std::vector<ZEPSandbox::TraceLine> traces;
+  std::vector<ExtensionRecord> extensionCalls;
+  std::vector<ZEPSandbox::HeldReference> heldReferences;  // taken by the steps and not given back
+  int expectationsChecked = 0;
+  std::vector<ExpectationFailure> failures;
+};
+
+// The report's JSON form of attribute values: booleans as true or false,
+// numbers as numbers, texts as strings, dates as "YYYY-MM-DD hh:mm:ss".
+// A single-valued attribute is its value or null; a multi-valued one an
+// array.
+nlohmann::json ScalarJson(ZEPSandbox::AttributeScalar const& value);
+nlohmann::json AttributeJson(AttributeOutcome const& attribute);
+char const* KindName(ZEPSandbox::AttributeKind kind);
+// {"category", "object", "type", "action"}
+nlohmann::json EventJson(ZEPSandbox::Event const& event);
+// {"heading", "text"}
+nlohmann::json TraceJson(ZEPSandbox::TraceLine const& line);
+// "part/RecordingModelAttributes.SetIntegerSva(V_count, 3)"
+std::string ExtensionCallText(ExtensionRecord const& record);
+
+// Gathers the objects' final state, the event log, the trace lines and what
+// the steps left held since `mark`.
+RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepared, std::vector<StepOutcome> steps,
+                        ExtensionRecords const& records, ZEPSandbox::LedgerMark const& mark);
+// Checks the steps' and the scenario's expectations against the report.
+void CheckExpectations(Scenario const& scenario, RunReport& report);
+
+// How the reports show the journal: not at all, the calls without AddRef and
+// Release, or every entry.
+enum class JournalDetail { None, Calls, All };
+
+std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, JournalDetail detail);
+
+void WriteTextReport(RunReport const& report, JournalDetail journal, std::ostream& out);
+void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCode, std::ostream& out);
+
+}  // namespace ZEPCli
+
+#endif

@@ -1,0 +1,176 @@
+#include "ZEPSandboxCli.h"
+
+#include "ZEPExtensionCatalog.h"
+#include "ZEPLoadedModule.h"
+#include "ZEPRunReport.h"
+#include "ZEPScenario.h"
+#include "ZEPScenarioSetup.h"
+#include "ZEPStepRunner.h"
+#include "ZEPUnicodeString.h"
+
+#include <exception>
+#include <optional>
+
+namespace ZEPCli {
+
+namespace {
+
+char const kUsage[] =
+    "usage: zep-sandbox [--json] [--journal | --journal-all] [--library PATH] [--extensions PATH] SCENARIO.json\n"
+    "  --json          print the report as one JSON document\n"
+    "  --journal       show each step's host calls, without AddRef and Release\n"
+    "  --journal-all   show each step's host calls, AddRef and Release included\n"
+    "  --library       the adaptor library to load (default: the one built or installed with zep-sandbox)\n"
+    "  --extensions    the sandbox's derived extensions module to load\n"
+    "exit codes: 0 the scenario ran, 1 some of its expectations were not met, 2 unusable command line, scenario or "
+    "library\n";
+
+// ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, as the loader finds it.
+char const kPrdModelerKeySymbol[] = "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE";
+
+struct CommandLine {
+  std::string scenario;
+  bool json = false;
+  bool help = false;
+  JournalDetail journal = JournalDetail::None;
+  std::string library;
+  std::string extensions;
+};
+
+std::optional<CommandLine> ParseCommandLine(std::vector<std::string> const& arguments, std::string& error) {
+  CommandLine line;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    std::string const& argument = arguments[index];
+    if (argument == "--json") {
+      line.json = true;
+    } else if (argument == "--journal") {
+      line.journal = JournalDetail::Calls;
+    } else if (argument == "--journal-all") {
+      line.journal = JournalDetail::All;
+    } else if (argument == "--help" || argument == "-h") {
+      line.help = true;
+    } else if (argument == "--library" || argument == "--extensions") {
+      if (index + 1 == arguments.size()) {
+        error = argument + " needs a path";
+        return std::nullopt;
+      }
+      (argument == "--library" ? line.library : line.extensions) = arguments[++index];
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      error = "unknown option " + argument;
+      return std::nullopt;
+    } else if (!line.scenario.empty()) {
+      error = "one scenario at a time: " + line.scenario + " and " + argument;
+      return std::nullopt;
+    } else {
+      line.scenario = argument;
+    }
+  }
+  if (line.scenario.empty() && !line.help) {
+    error = "no scenario file given";
+    return std::nullopt;
+  }
+  return line;
+}
+
+// Loads the library, then the extensions, and unloads them in the other
+// order, whatever happens in between. Objects made by their code must be
+// gone before this goes.
+struct Modules {
+  LoadedModule library;
+  LoadedModule extensions;
+
+  ~Modules() {
+    ZEPSandbox::Reset();
+    extensions.Unload();
+    library.Unload();
+  }
+};
+
+int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
+  ScenarioError error;
+  std::optional<ScenarioSource> source = ScenarioSource::Load(line.scenario, error);
+  std::optional<Scenario> scenario = source ? ReadScenario(*source, error) : std::nullopt;
+  if (!scenario) {
+    err << "zep-sandbox: " << error.Describe() << '\n';
+    return kExitBadInput;
+  }
+
+  Modules modules;
+  std::string libraryPath = ModulePath(line.library, ZEP_INSTALLED_ADAPTORS_LIBRARY, ZEP_ADAPTORS_LIBRARY);
+  std::string extensionsPath =
+      ModulePath(line.extensions, ZEP_INSTALLED_SANDBOX_EXTENSIONS, ZEP_SANDBOX_EXTENSIONS_MODULE);
+  std::string reason;
+  if (!modules.library.Load(libraryPath, reason)) {
+    err << "zep-sandbox: cannot load the adaptor library " << libraryPath << ": " << reason << '\n';
+    return kExitBadInput;
+  }
+  if (!modules.extensions.Load(extensionsPath, reason)) {
+    err << "zep-sandbox: cannot load the sandbox extensions " << extensionsPath << ": " << reason << '\n';
+    return kExitBadInput;
+  }
+  auto const* key = static_cast<ZEPUnicodeString const*>(modules.library.Symbol(kPrdModelerKeySymbol));
+  if (key == nullptr) {
+    err << "zep-sandbox: " << libraryPath << " exports no product modeler key\n";
+    return kExitBadInput;
+  }
+
+  RunReport report;
+  int exitCode = kExitSuccess;
+  {
+    PreparedScenario prepared;
+    ExtensionRecords records(prepared.labels);
+    ExtensionCatalog catalog(modules.library, modules.extensions, records);
+    // The objects and values go, and the sandbox is emptied, while the
+    // records their extensions write to still exist.
+    struct ReleaseAtEnd {
+      PreparedScenario& prepared;
+      ~ReleaseAtEnd() {
+        prepared.objects.clear();
+        prepared.values.clear();
+        ZEPSandbox::Reset();
+      }
+    } release{prepared};
+    if (!SetUpScenario(*scenario, catalog, prepared, error)) {
+      err << "zep-sandbox: " << error.Describe() << '\n';
+      return kExitBadInput;
+    }
+    ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
+    std::vector<StepOutcome> steps = RunSteps(*scenario, prepared, modules.library, records);
+    ZEPSandbox::ClearFaults();
+    report = CollectReport(*scenario, prepared, std::move(steps), records, mark);
+    report.library = libraryPath;
+    report.keyLabel = ZEPSandbox::KeyLabel(*key);
+    report.keyModeler = ZEPSandbox::KeyModeler(*key);
+    CheckExpectations(*scenario, report);
+    if (!report.failures.empty()) exitCode = kExitExpectationsFailed;
+  }
+  if (line.json) {
+    WriteJsonReport(report, line.journal, exitCode, out);
+  } else {
+    WriteTextReport(report, line.journal, out);
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+int RunCommandLine(std::vector<std::string> const& arguments, std::ostream& out, std::ostream& err) {
+  std::string error;
+  std::optional<CommandLine> line = ParseCommandLine(arguments, error);
+  if (!line) {
+    err << "zep-sandbox: " << error << '\n' << kUsage;
+    return kExitBadInput;
+  }
+  if (line->help) {
+    out << kUsage;
+    return kExitSuccess;
+  }
+  try {
+    return Run(*line, out, err);
+  } catch (std::exception const& failure) {
+    err << "zep-sandbox: " << failure.what() << '\n';
+    return kExitBadInput;
+  }
+}
+
+}  // namespace ZEPCli

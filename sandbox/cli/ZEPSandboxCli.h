@@ -1,0 +1,33 @@
+#ifndef ZEPSandboxCli_h
+#define ZEPSandboxCli_h
+
+// zep-sandbox: runs a scenario file against the adaptor library on the
+// sandbox host.
+//
+//   zep-sandbox [--json] [--journal | --journal-all] [--library PATH]
+//               [--extensions PATH] SCENARIO.json
+//
+// The library is loaded with dlopen at the start and unloaded with dlclose
+// at the end, as the host's loader does; the sandbox's derived extensions
+// are loaded after it and unloaded before it.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ZEPCli {
+
+// The program's exit codes.
+enum ExitCode : int {
+  kExitSuccess = 0,             // the scenario ran; steps may have failed
+  kExitExpectationsFailed = 1,  // the scenario ran and some of its expectations were not met
+  kExitBadInput = 2,            // an unusable command line or scenario, or a library that does not load
+};
+
+// `arguments` without the program name. The report goes to `out`, every
+// complaint to `err` in one line.
+int RunCommandLine(std::vector<std::string> const& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace ZEPCli
+
+#endif

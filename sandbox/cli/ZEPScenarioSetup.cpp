@@ -1,0 +1,228 @@
+#include "ZEPScenarioSetup.h"
+
+#include "ZEPTime.h"
+
+#include <set>
+
+namespace ZEPCli {
+
+namespace {
+
+struct Refused {
+  SourcePosition at;
+  std::string message;
+};
+
+std::string Quoted(std::string const& text) {
+  return "\"" + text + "\"";
+}
+
+class Builder {
+ public:
+  Builder(Scenario const& scenario, ExtensionCatalog const& extensions, PreparedScenario& prepared)
+      : _scenario(scenario), _extensions(extensions), _prepared(prepared) {}
+
+  void Build() {
+    ZEPSandbox::Reset();
+    // The report shows trace lines itself.
+    ZEPSandbox::SetTraceEcho(false);
+    DeclareTypes();
+    for (LateTypeSpec const& type : _scenario.lateTypes) {
+      if (FAILED(ZEPSandbox::DefineLateType(type.name, type.attributes, type.modeler))) {
+        throw Refused{type.at, "the sandbox refuses the late type " + Quoted(type.name)};
+      }
+    }
+    for (auto const& [name, value] : _scenario.values) Make(value);
+    for (StepSpec const& step : _scenario.steps) {
+      for (auto const& [field, argument] : step.arguments) {
+        if (auto const* value = std::get_if<ValueSpec>(&argument)) Make(*value);
+        if (auto const* seconds = std::get_if<long long>(&argument)) {
+          if (field == "value" &&
+              (step.call->name == std::string("SetDateSva") || step.call->name == std::string("SetDateMva"))) {
+            CheckDate(*seconds, step.at);
+          }
+        }
+      }
+    }
+    for (ObjectSpec const& object : _scenario.objects) CreateObject(object);
+    for (StepSpec const& step : _scenario.steps) _prepared.stepExtensions.push_back(ExtensionOf(step));
+    ZEPSandbox::SetParmDictionaryAvailable(_scenario.parmDictionary);
+    ZEPSandbox::SetTypeDictionaryAvailable(_scenario.typeDictionary);
+  }
+
+ private:
+  void DeclareTypes() {
+    for (TypeDeclaration const& type : _scenario.knowledgeTypes) {
+      if (FAILED(ZEPSandbox::DefineKnowledgeType(type.name, type.other))) {
+        throw Refused{type.at, "the sandbox refuses the knowledge type " + Quoted(type.name) +
+                                   ": the name is in use or the parent " + Quoted(type.other) + " is unknown"};
+      }
+    }
+    for (TypeDeclaration const& type : _scenario.disciplineTypes) {
+      if (FAILED(ZEPSandbox::DefineDisciplineType(type.other, type.name))) {
+        throw Refused{type.at, "the sandbox refuses the discipline type " + Quoted(type.name)};
+      }
+    }
+    for (TypeDeclaration const& type : _scenario.productTypes) {
+      if (FAILED(ZEPSandbox::DefineProductType(type.name))) {
+        throw Refused{type.at, "the sandbox refuses the product type " + Quoted(type.name) + ": the name is in use"};
+      }
+    }
+  }
+
+  static void CheckDate(long long seconds, SourcePosition at) {
+    ZEPTime date;
+    if (date.Settime_t(seconds) == 0) {
+      throw Refused{at, std::to_string(seconds) + " seconds is outside the dates the host knows (years 1 to 9999)"};
+    }
+  }
+
+  // Makes the value (and its items) once, under its name.
+  ZEPIValue_var Make(ValueSpec const& spec) {
+    using Kind = ValueSpec::Kind;
+    if (spec.kind == Kind::Null) return ZEPIValue_var();
+    if (spec.kind == Kind::Reference) {
+      auto const* named = NamedValue(spec.name);
+      return Make(*named);
+    }
+    auto made = _prepared.values.find(spec.name);
+    if (made != _prepared.values.end()) return made->second;
+
+    ZEPIValue_var value;
+    std::string unknownType;
+    switch (spec.kind) {
+      case Kind::Integer:
+        value = ZEPSandbox::MakeInteger(spec.integer);
+        break;
+      case Kind::Real:
+        value = ZEPSandbox::MakeReal(spec.real, spec.type.empty() ? "Real" : spec.type);
+        unknownType = " of the real family";
+        break;
+      case Kind::String:
+        value = ZEPSandbox::MakeString(spec.text, spec.type.empty() ? "String" : spec.type);
+        unknownType = " of the string family";
+        break;
+      case Kind::Boolean:
+        value = ZEPSandbox::MakeBoolean(spec.boolean ? 1 : 0);
+        break;
+      case Kind::Date:
+        value = ZEPSandbox::MakeDate(spec.text);
+        break;
+      case Kind::OfType:
+        value = ZEPSandbox::MakeValueOfType(spec.type, spec.text);
+        break;
+      case Kind::WithoutParm:
+        value = ZEPSandbox::MakeValueWithoutParm(spec.text);
+        break;
+      case Kind::Untyped:
+        value = ZEPSandbox::MakeUntypedValue(spec.text);
+        break;
+      case Kind::List: {
+        std::vector<ZEPIValue_var> items;
+        for (ValueSpec const& item : spec.items) items.push_back(Make(item));
+        value = ZEPSandbox::MakeList(items);
+        break;
+      }
+      case Kind::Null:
+      case Kind::Reference:
+        break;
+    }
+    if (!value) {
+      throw Refused{spec.at,
+                    "the sandbox cannot make the value " + Quoted(spec.name) +
+                        (spec.type.empty() ? std::string() : ": no known type " + Quoted(spec.type) + unknownType)};
+    }
+    _prepared.labels.Add(ZEPSandbox::LabelOf(value), spec.name);
+    _prepared.values[spec.name] = value;
+    return value;
+  }
+
+  ValueSpec const* NamedValue(std::string const& name) const {
+    for (auto const& [known, value] : _scenario.values) {
+      if (known == name) return &value;
+    }
+    return nullptr;
+  }
+
+  void CreateObject(ObjectSpec const& object) {
+    std::vector<ZEPSandbox::ExtensionSpec> specs;
+    for (ExtensionUse const& use : object.extensions) {
+      std::string error;
+      std::optional<ExtensionMaker> maker = _extensions.Maker(use, error);
+      if (!maker) throw Refused{use.at, error};
+      _families[object.name].emplace_back(use.name, maker->family);
+      specs.push_back(std::move(maker->spec));
+    }
+    ZEPBaseUnknown_var component = ZEPSandbox::CreateComponent(object.lateType, specs, object.faces);
+    if (!component) throw Refused{object.at, "the sandbox cannot make the object " + Quoted(object.name)};
+    for (ExtensionUse const& use : object.extensions) {
+      if (ZEPSandbox::FindExtension(component, use.name) == nullptr) {
+        throw Refused{use.at, "the extension " + Quoted(use.name) + " of " + Quoted(object.name) + " was not made"};
+      }
+    }
+    _prepared.labels.Add(ZEPSandbox::LabelOf(component), object.name);
+    for (InitialAttribute const& attribute : object.attributes) {
+      if (FAILED(ZEPSandbox::WriteAttribute(component, attribute.name, attribute.values))) {
+        throw Refused{attribute.at, "the sandbox refuses the initial value of " + Quoted(attribute.name)};
+      }
+    }
+    LateTypeSpec const* lateType = nullptr;
+    for (LateTypeSpec const& type : _scenario.lateTypes) {
+      if (type.name == object.lateType) lateType = &type;
+    }
+    _prepared.objects.push_back(PreparedObject{&object, lateType, component});
+  }
+
+  std::string ExtensionOf(StepSpec const& step) const {
+    if (!CallsAnObject(step.call->family)) return std::string();
+    auto families = _families.find(step.object);
+    if (families != _families.end()) {
+      for (auto const& [name, family] : families->second) {
+        if (step.extension.empty() ? family == step.call->family : name == step.extension) {
+          if (family != step.call->family) break;
+          return name;
+        }
+      }
+    }
+    std::string wanted = FamilyClass(step.call->family);
+    if (!step.extension.empty()) {
+      throw Refused{step.at, "the extension " + Quoted(step.extension) + " of " + Quoted(step.object) + " is no " +
+                                 wanted + ", so it has no " + step.call->name};
+    }
+    throw Refused{step.at, "the object " + Quoted(step.object) + " has no extension that is a " + wanted +
+                               " (or derives from it) to call " + step.call->name + " on"};
+  }
+
+  Scenario const& _scenario;
+  ExtensionCatalog const& _extensions;
+  PreparedScenario& _prepared;
+  std::map<std::string, std::vector<std::pair<std::string, Family>>> _families;
+};
+
+}  // namespace
+
+PreparedObject const* PreparedScenario::Object(std::string const& name) const {
+  for (PreparedObject const& object : objects) {
+    if (object.spec->name == name) return &object;
+  }
+  return nullptr;
+}
+
+ZEPIValue* PreparedScenario::Value(ValueSpec const& spec) const {
+  if (spec.kind == ValueSpec::Kind::Null) return nullptr;
+  auto found = values.find(spec.name);
+  return found != values.end() ? found->second.Get() : nullptr;
+}
+
+bool SetUpScenario(Scenario const& scenario, ExtensionCatalog const& extensions, PreparedScenario& prepared,
+                   ScenarioError& error) {
+  try {
+    Builder(scenario, extensions, prepared).Build();
+    return true;
+  } catch (Refused const& refused) {
+    error = ScenarioError{scenario.path, refused.at, refused.message};
+    return false;
+  }
+}
+
+}  // namespace ZEPCli

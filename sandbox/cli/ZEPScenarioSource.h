@@ -1,0 +1,72 @@
+#ifndef ZEPScenarioSource_h
+#define ZEPScenarioSource_h
+
+// A scenario file as read: its JSON document and where each of its values
+// and member names stands in the text, so that every complaint about the
+// scenario names file, line and column.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace ZEPCli {
+
+// 1-based; line 0 when the place is not known.
+struct SourcePosition {
+  int line = 0;
+  int column = 0;
+};
+
+// What is wrong with a scenario: "file:line:column: message".
+struct ScenarioError {
+  std::string file;
+  SourcePosition at;
+  std::string message;
+
+  std::string Describe() const;
+};
+
+// One value of the document and its path from the root, e.g.
+// "/objects/0/attributes/V_count": the key that positions are looked up by.
+struct Node {
+  nlohmann::json const* value;
+  std::string path;
+
+  nlohmann::json const& operator*() const { return *value; }
+  nlohmann::json const* operator->() const { return value; }
+  Node Member(std::string const& key) const;
+  Node Item(std::size_t index) const;
+};
+
+class ScenarioSource {
+ public:
+  // Reads and parses the file; nullopt with `error` filled when it cannot be
+  // read, is not JSON, or names a member twice in one object.
+  static std::optional<ScenarioSource> Load(std::string const& path, ScenarioError& error);
+  // The same from text already in memory; `path` only names it in errors.
+  static std::optional<ScenarioSource> Parse(std::string const& path, std::string text, ScenarioError& error);
+
+  std::string const& Path() const { return _path; }
+  Node Root() const { return Node{&_document, ""}; }
+
+  // Where the node's value starts; for a member, ValueAt gives its value and
+  // KeyAt its name.
+  SourcePosition ValueAt(Node const& node) const;
+  SourcePosition KeyAt(Node const& node) const;
+
+  ScenarioError ErrorAt(SourcePosition at, std::string message) const;
+
+ private:
+  friend class PositionScanner;
+
+  std::string _path;
+  nlohmann::json _document;
+  std::unordered_map<std::string, SourcePosition> _values;
+  std::unordered_map<std::string, SourcePosition> _keys;
+};
+
+}  // namespace ZEPCli
+
+#endif

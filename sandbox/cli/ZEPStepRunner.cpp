@@ -1,0 +1,142 @@
+#include "ZEPStepRunner.h"
+
+#include "ZEPTextForms.h"
+
+namespace ZEPCli {
+
+namespace {
+
+std::string ArgumentText(ArgumentValue const& argument) {
+  struct Render {
+    std::string operator()(std::string const& text) const { return QuotedText(text); }
+    std::string operator()(long long number) const { return std::to_string(number); }
+    std::string operator()(double number) const { return RealText(number); }
+    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+    std::string operator()(std::vector<std::string> const& texts) const {
+      return ListOf(texts, [](std::string const& text) { return QuotedText(text); });
+    }
+    std::string operator()(std::vector<long long> const& numbers) const {
+      return ListOf(numbers, [](long long number) { return std::to_string(number); });
+    }
+    std::string operator()(std::vector<double> const& numbers) const {
+      return ListOf(numbers, [](double number) { return RealText(number); });
+    }
+    std::string operator()(std::vector<bool> const& flags) const {
+      return ListOf(flags, [](bool flag) { return std::string(flag ? "true" : "false"); });
+    }
+    std::string operator()(ValueSpec const& value) const { return ValueSpecText(value); }
+    std::string operator()(ObjectReference const& reference) const {
+      return reference.object ? *reference.object : "null";
+    }
+  };
+  return std::visit(Render{}, argument);
+}
+
+std::string CallText(StepSpec const& step) {
+  bool named = step.call->family == Family::Sandbox;
+  std::string arguments;
+  for (ArgumentSpec const& argument : step.call->arguments) {
+    auto given = step.arguments.find(argument.field);
+    if (given == step.arguments.end()) continue;
+    if (!arguments.empty()) arguments += ", ";
+    if (named) arguments += std::string(argument.field) + "=";
+    arguments += ArgumentText(given->second);
+  }
+  std::string target;
+  if (CallsAnObject(step.call->family)) target = step.object + ".";
+  if (step.call->family == Family::Service) target = "ZEPPsiPCCServices::";
+  if (step.call->family == Family::Sandbox) target = "sandbox.";
+  return target + step.call->name + "(" + arguments + ")";
+}
+
+std::vector<ZEPSandbox::JournalEntry> Translated(std::vector<ZEPSandbox::JournalEntry> journal,
+                                                 LabelNames const& labels) {
+  for (ZEPSandbox::JournalEntry& entry : journal) {
+    entry.object = labels.Translate(entry.object);
+    entry.detail = labels.Translate(entry.detail);
+  }
+  return journal;
+}
+
+}  // namespace
+
+StepContext::StepContext(StepSpec const& step, std::string const& extension, PreparedScenario const& prepared,
+                         LoadedModule const& library, StepOutcome& outcome)
+    : _step(step), _extension(extension), _prepared(prepared), _library(library), _outcome(outcome) {}
+
+ZEPIValue* StepContext::Value(char const* field) const {
+  return _prepared.Value(Get<ValueSpec>(field));
+}
+
+PreparedObject const* StepContext::ObjectArgument(char const* field) const {
+  ObjectReference const& reference = Get<ObjectReference>(field);
+  return reference.object ? _prepared.Object(*reference.object) : nullptr;
+}
+
+std::string const& StepContext::CallName() const {
+  return _outcome.call;
+}
+
+ZEPBaseUnknown* StepContext::Extension() const {
+  PreparedObject const* object = _prepared.Object(_step.object);
+  return object != nullptr ? ZEPSandbox::FindExtension(object->component, _extension) : nullptr;
+}
+
+HRESULT StepContext::Invoke(std::function<HRESULT()> const& call) {
+  HRESULT result = S_OK;
+  InvokeWithoutResult([&] { result = call(); });
+  _outcome.result = result;
+  return result;
+}
+
+void StepContext::InvokeWithoutResult(std::function<void()> const& call) {
+  ZEPSandbox::ClearJournal();
+  call();
+  _outcome.journal = Translated(ZEPSandbox::Journal(), _prepared.labels);
+}
+
+void StepContext::Out(nlohmann::json out) {
+  _outcome.out = std::move(out);
+}
+
+std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario const& prepared,
+                                  LoadedModule const& library, ExtensionRecords& records) {
+  for (FaultSpec const& fault : scenario.faults) ZEPSandbox::InjectFault(fault.fault);
+  std::vector<StepOutcome> outcomes;
+  for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
+    StepSpec const& step = scenario.steps[index];
+    StepOutcome outcome;
+    outcome.number = index + 1;
+    outcome.call = step.call->name;
+    outcome.object = step.object;
+    outcome.extension =
+        prepared.stepExtensions[index].empty() ? std::string() : step.object + "/" + prepared.stepExtensions[index];
+    outcome.text = CallText(step);
+    for (FaultSpec const& fault : step.faults) ZEPSandbox::InjectFault(fault.fault);
+    records.SetStep(outcome.number);
+    StepContext context(step, prepared.stepExtensions[index], prepared, library, outcome);
+    switch (step.call->family) {
+      case Family::ModelAttributes:
+        RunModelAttributesCall(context);
+        break;
+      case Family::Properties:
+        RunPropertiesCall(context);
+        break;
+      case Family::InstanceExtension:
+        RunInstanceExtensionCall(context);
+        break;
+      case Family::Actions:
+        RunActionsCall(context);
+        break;
+      case Family::Service:
+      case Family::Sandbox:
+        RunServiceCall(context);
+        break;
+    }
+    records.SetStep(0);
+    outcomes.push_back(std::move(outcome));
+  }
+  return outcomes;
+}
+
+}  // namespace ZEPCli

@@ -1,0 +1,77 @@
+#ifndef ZEPStepRunner_h
+#define ZEPStepRunner_h
+
+// Runs a scenario's steps: each step's faults are injected, its call is made
+// on the extension it names (or the service, or the sandbox), and the call's
+// result, out-values and host calls are kept. A failing call is a result
+// like any other.
+
+#include "ZEPExtensionCatalog.h"
+#include "ZEPLoadedModule.h"
+#include "ZEPRunReport.h"
+#include "ZEPScenario.h"
+#include "ZEPScenarioSetup.h"
+
+#include <functional>
+
+namespace ZEPCli {
+
+// What a call's implementation reads and writes.
+class StepContext {
+ public:
+  StepContext(StepSpec const& step, std::string const& extension, PreparedScenario const& prepared,
+              LoadedModule const& library, StepOutcome& outcome);
+
+  bool Has(char const* field) const { return _step.arguments.count(field) != 0; }
+  std::string const& Text(char const* field) const { return Get<std::string>(field); }
+  long long Integer(char const* field) const { return Get<long long>(field); }
+  double Real(char const* field) const { return Get<double>(field); }
+  bool Flag(char const* field) const { return Get<bool>(field); }
+  std::vector<std::string> const& Texts(char const* field) const { return Get<std::vector<std::string>>(field); }
+  std::vector<long long> const& Integers(char const* field) const { return Get<std::vector<long long>>(field); }
+  std::vector<bool> const& Booleans(char const* field) const { return Get<std::vector<bool>>(field); }
+  std::vector<double> const& Reals(char const* field) const { return Get<std::vector<double>>(field); }
+  // Borrowed from the prepared scenario; null for a null argument.
+  ZEPIValue* Value(char const* field) const;
+  // Null for a null argument.
+  PreparedObject const* ObjectArgument(char const* field) const;
+
+  std::string const& CallName() const;
+  // The extension the step calls, not counted.
+  ZEPBaseUnknown* Extension() const;
+  LoadedModule const& Library() const { return _library; }
+  LabelNames const& Labels() const { return _prepared.labels; }
+
+  // Makes the host call. Only what runs inside it is the step's journal:
+  // a call's preparation and the reading of its out-values stay out of it.
+  HRESULT Invoke(std::function<HRESULT()> const& call);
+  // The same for an operation that answers no result code.
+  void InvokeWithoutResult(std::function<void()> const& call);
+  void Out(nlohmann::json out);
+
+ private:
+  template <class Type>
+  Type const& Get(char const* field) const {
+    return std::get<Type>(_step.arguments.at(field));
+  }
+
+  StepSpec const& _step;
+  std::string const& _extension;
+  PreparedScenario const& _prepared;
+  LoadedModule const& _library;
+  StepOutcome& _outcome;
+};
+
+// The calls of each family; each answers false for a name it does not have.
+bool RunModelAttributesCall(StepContext& context);
+bool RunPropertiesCall(StepContext& context);
+bool RunInstanceExtensionCall(StepContext& context);
+bool RunActionsCall(StepContext& context);
+bool RunServiceCall(StepContext& context);
+
+std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario const& prepared,
+                                  LoadedModule const& library, ExtensionRecords& records);
+
+}  // namespace ZEPCli
+
+#endif

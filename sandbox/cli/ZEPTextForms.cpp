@@ -1,0 +1,58 @@
+#include "ZEPTextForms.h"
+
+#include "ZEPTime.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ZEPCli {
+
+std::string QuotedText(std::string const& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string RealText(double value) {
+  char text[32];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+std::string DateText(long long seconds) {
+  ZEPTime date;
+  if (date.Settime_t(seconds) == 0) return std::to_string(seconds) + " s";
+  return date.ConvertToString().ConvertToChar();
+}
+
+std::string ValueSpecText(ValueSpec const& value) {
+  using Kind = ValueSpec::Kind;
+  switch (value.kind) {
+    case Kind::Null:
+      return "null";
+    case Kind::Reference:
+      return value.name;
+    case Kind::Integer:
+      return "Integer(" + std::to_string(value.integer) + ")";
+    case Kind::Real:
+      return (value.type.empty() ? "Real" : value.type) + "(" + RealText(value.real) + ")";
+    case Kind::String:
+      return (value.type.empty() ? "String" : value.type) + "(" + QuotedText(value.text) + ")";
+    case Kind::Boolean:
+      return std::string("Boolean(") + (value.boolean ? "true" : "false") + ")";
+    case Kind::Date:
+      return "Date(" + QuotedText(value.text) + ")";
+    case Kind::OfType:
+      return value.type + "(" + QuotedText(value.text) + ")";
+    case Kind::WithoutParm:
+      return "WithoutParm(" + QuotedText(value.text) + ")";
+    case Kind::Untyped:
+      return "Untyped(" + QuotedText(value.text) + ")";
+    case Kind::List:
+      return "List" + ListOf(value.items, [](ValueSpec const& item) { return ValueSpecText(item); });
+  }
+  return std::string();
+}
+
+}  // namespace ZEPCli

@@ -1,0 +1,54 @@
+#include "ZEPSandbox.h"
+#include "ZEPSandboxExtensionClasses.h"
+
+namespace ZEPSandboxExtensionsDetail {
+
+namespace {
+
+// A value by its sandbox label: naming it must not call the value, or the
+// record would show up among the host calls it describes.
+std::string ValueText(ZEPIValue const* value) {
+  return value != nullptr ? ZEPSandbox::LabelOf(value) : "null";
+}
+
+}  // namespace
+
+HRESULT RecordingProperties::SetNatureValue(ZEPIValue* nature) {
+  _recorder.Record(this, "SetNatureValue(" + ValueText(nature) + ")");
+  return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetNatureValue(nature);
+}
+
+HRESULT RecordingProperties::SetDisciplineValue(ZEPIValue* discipline) {
+  _recorder.Record(this, "SetDisciplineValue(" + ValueText(discipline) + ")");
+  return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetDisciplineValue(discipline);
+}
+
+HRESULT RecordingProperties::SetUsageValue(ZEPIValue* usage) {
+  _recorder.Record(this, "SetUsageValue(" + ValueText(usage) + ")");
+  return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetUsageValue(usage);
+}
+
+HRESULT RecordingProperties::SetApplicativeParameters(ZEPIValue* discipline, ZEPIValue* usage, ZEPIValue* nature) {
+  _recorder.Record(this, "SetApplicativeParameters(" + ValueText(discipline) + ", " + ValueText(usage) + ", " +
+                             ValueText(nature) + ")");
+  return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetApplicativeParameters(discipline, usage, nature);
+}
+
+HRESULT RefusingActions::Refuse(std::string const& call) {
+  _recorder.Record(this, call);
+  return _refusal;
+}
+
+HRESULT RefusingActions::BeforeDeleteInContext(short context) {
+  return Refuse("BeforeDeleteInContext(" + std::to_string(context) + ")");
+}
+
+HRESULT RefusingActions::CheckBeforeDeleteInContext(short context) {
+  return Refuse("CheckBeforeDeleteInContext(" + std::to_string(context) + ")");
+}
+
+HRESULT RefusingActions::AfterAttributeModification(ZEPUnicodeString const& attributeName) {
+  return Refuse("AfterAttributeModification(" + QuotedText(attributeName) + ")");
+}
+
+}  // namespace ZEPSandboxExtensionsDetail
