@@ -4,21 +4,12 @@
 #include "ZEPPLMClientCoreAttrMgr.h"
 #include "ZEPPLMCommonPrivateEventServices.h"
 #include "ZEPPLMModelerEventActionType.h"
+#include "ZEPPrdSpecializedEntity_internal.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
 
 namespace {
 
-// Asks the adaptor's object for its client-core entity. Answers E_FAIL, with
-// oEntity null and nothing held, when the object has none, including a
-// success code that left the pointer null.
-HRESULT QuerySpecializedEntity(ZEPBaseUnknown& self, ZEPIPLMClientCoreSpecializedEntity*& oEntity) {
-  oEntity = nullptr;
-  HRESULT hr = self.QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&oEntity));
-  if (SUCCEEDED(hr) && oEntity != nullptr) return hr;
-  if (oEntity != nullptr) oEntity->Release();
-  oEntity = nullptr;
-  return E_FAIL;
-}
+using ZEPPrdEntity::QuerySpecializedEntity;
 
 // The manager lives only inside the inner block, so it is gone before the
 // entity is released.

@@ -3,6 +3,7 @@
 #include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPPLMClientCoreAttrCollection.h"
 #include "ZEPPLMClientCoreAttrMgr.h"
+#include "ZEPPrdSpecializedEntity_internal.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
 
 // The multi-valued writes work on the attribute's collection. The entity is
@@ -12,16 +13,7 @@
 
 namespace {
 
-// As in the single-valued accessors: E_FAIL, nothing held, when the object
-// has no client-core entity.
-HRESULT QuerySpecializedEntity(ZEPBaseUnknown& self, ZEPIPLMClientCoreSpecializedEntity*& oEntity) {
-  oEntity = nullptr;
-  HRESULT hr = self.QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&oEntity));
-  if (SUCCEEDED(hr) && oEntity != nullptr) return hr;
-  if (oEntity != nullptr) oEntity->Release();
-  oEntity = nullptr;
-  return E_FAIL;
-}
+using ZEPPrdEntity::QuerySpecializedEntity;
 
 // The flag that makes a collection of a multi-valued attribute.
 constexpr unsigned char kMultiValuedCollection = 1;

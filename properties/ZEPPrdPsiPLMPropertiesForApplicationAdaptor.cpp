@@ -2,13 +2,13 @@
 
 #include "ZEPCkePLMCoreServices.h"
 #include "ZEPCkeTypeProtectedServices.h"
-#include "ZEPIID.h"
 #include "ZEPIInstance.h"
 #include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPIPsiModelAttributes.h"
 #include "ZEPIType.h"
 #include "ZEPPLMCommonPrivateEventServices.h"
 #include "ZEPPLMModelerEventActionType.h"
+#include "ZEPPrdSpecializedEntity_internal.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
 #include "ZEPVar.h"
 
@@ -103,15 +103,12 @@ HRESULT ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetDiscipline(ZEPIValue* di
   // Only exactly S_OK with a type counts as found: S_FALSE means no type.
   if (hr == S_OK && !!disciplineType) {
     ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
-    HRESULT queried = QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&entity));
-    if (SUCCEEDED(queried) && entity != nullptr) {
+    if (SUCCEEDED(ZEPPrdEntity::QuerySpecializedEntity(*this, entity))) {
       HRESULT added = ZEPCkePLMCoreServices::AddDisciplineOntoObject(
           entity, ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, disciplineType->GetTypeName(), 0);
       if (SUCCEEDED(added)) LogModifyAttrEventFor(this);
       entity->Release();
       if (SUCCEEDED(added)) return added;
-    } else if (entity != nullptr) {
-      entity->Release();
     }
   }
 
