@@ -12,7 +12,7 @@ namespace {
 using json = nlohmann::json;
 
 std::string Shown(json const& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+  return JsonText(value);
 }
 
 std::string Described(HRESULT code) {

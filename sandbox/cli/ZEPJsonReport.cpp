@@ -8,7 +8,8 @@ namespace ZEPCli {
 
 namespace {
 
-using json = nlohmann::json;
+// Members in the order the schema lists them.
+using json = nlohmann::ordered_json;
 
 json ResultJson(std::optional<HRESULT> const& result) {
   if (!result) return json();
@@ -38,7 +39,7 @@ json StepJson(StepOutcome const& step, RunReport const& report, JournalDetail jo
            {"extension", step.extension.empty() ? json() : json(step.extension)},
            {"text", step.text},
            {"result", ResultJson(step.result)},
-           {"out", step.out ? *step.out : json()},
+           {"out", step.out ? json(*step.out) : json()},
            {"extensionCalls", calls}};
   if (journal != JournalDetail::None) out["journal"] = JournalJson(ShownJournal(step, journal));
   return out;
@@ -50,13 +51,13 @@ json ObjectJson(ObjectOutcome const& object) {
     attributes.push_back(json{{"name", attribute.name},
                               {"kind", KindName(attribute.kind)},
                               {"multi", attribute.multiValued},
-                              {"value", AttributeJson(attribute)}});
+                              {"value", json(AttributeJson(attribute))}});
   }
   return json{{"name", object.name},
               {"lateType", object.lateType},
               {"attributes", attributes},
               {"discipline", object.discipline.empty() ? json() : json(object.discipline)},
-              {"instanceValues", object.instanceValues}};
+              {"instanceValues", json(object.instanceValues)}};
 }
 
 }  // namespace
@@ -67,9 +68,15 @@ void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCod
   json objects = json::array();
   for (ObjectOutcome const& object : report.objects) objects.push_back(ObjectJson(object));
   json events = json::array();
-  for (ZEPSandbox::Event const& event : report.events) events.push_back(EventJson(event));
+  for (ZEPSandbox::Event const& event : report.events) {
+    events.push_back(json{{"category", event.category},
+                          {"object", event.objectId},
+                          {"type", event.objectType},
+                          {"action", event.action}});
+  }
   json traces = json::array();
-  for (ZEPSandbox::TraceLine const& line : report.traces) traces.push_back(TraceJson(line));
+  for (ZEPSandbox::TraceLine const& line : report.traces)
+    traces.push_back(json{{"heading", line.heading}, {"text", line.text}});
   json held = json::array();
   for (auto const& reference : report.heldReferences) {
     held.push_back(json{{"object", reference.object}, {"references", reference.references}});

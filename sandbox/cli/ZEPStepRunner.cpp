@@ -33,13 +33,15 @@ std::string ArgumentText(ArgumentValue const& argument) {
 }
 
 std::string CallText(StepSpec const& step) {
+  // Positional as in the C++ call; optional arguments and the sandbox's by
+  // name, since their place says nothing.
   bool named = step.call->family == Family::Sandbox;
   std::string arguments;
   for (ArgumentSpec const& argument : step.call->arguments) {
     auto given = step.arguments.find(argument.field);
     if (given == step.arguments.end()) continue;
     if (!arguments.empty()) arguments += ", ";
-    if (named) arguments += std::string(argument.field) + "=";
+    if (named || !argument.required) arguments += std::string(argument.field) + "=";
     arguments += ArgumentText(given->second);
   }
   std::string target;

@@ -26,6 +26,22 @@ std::string DateText(long long seconds) {
   return date.ConvertToString().ConvertToChar();
 }
 
+std::string JsonText(nlohmann::json const& value) {
+  if (value.is_array()) {
+    std::vector<nlohmann::json> items(value.begin(), value.end());
+    return ListOf(items, [](nlohmann::json const& item) { return JsonText(item); });
+  }
+  if (value.is_object()) {
+    std::string text = "{";
+    for (auto const& member : value.items()) {
+      if (text.size() > 1) text += ", ";
+      text += QuotedText(member.key()) + ": " + JsonText(member.value());
+    }
+    return text + "}";
+  }
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string ValueSpecText(ValueSpec const& value) {
   using Kind = ValueSpec::Kind;
   switch (value.kind) {

@@ -21,6 +21,9 @@ std::string DateText(long long seconds);
 // one by its type and content ("Integer(3)", "Length(2.5)", "List[...]").
 std::string ValueSpecText(ValueSpec const& value);
 
+// A JSON value on one line, items and members separated by ", ".
+std::string JsonText(nlohmann::json const& value);
+
 template <class Item, class Render>
 std::string ListOf(std::vector<Item> const& items, Render render) {
   std::string text = "[";

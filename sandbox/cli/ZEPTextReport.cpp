@@ -4,7 +4,10 @@
 
 #include "ZEPResultCodes.h"
 #include "ZEPRunReport.h"
+#include "ZEPTextForms.h"
 #include "ZEPTextTable.h"
+
+#include <algorithm>
 
 namespace ZEPCli {
 
@@ -13,7 +16,7 @@ namespace {
 using json = nlohmann::json;
 
 std::string Shown(json const& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+  return JsonText(value);
 }
 
 std::string ResultText(std::optional<HRESULT> const& result) {
@@ -24,9 +27,9 @@ void Heading(std::ostream& out, std::string const& title) {
   out << '\n' << title << '\n';
 }
 
-void WriteJournal(std::vector<ZEPSandbox::JournalEntry> const& journal, std::ostream& out) {
+void WriteJournal(std::vector<ZEPSandbox::JournalEntry> const& journal, std::string const& indent, std::ostream& out) {
   if (journal.empty()) {
-    out << "       no host calls\n";
+    out << indent << "no host calls\n";
     return;
   }
   TextTable table({"#", "host call", "object", "argument", "detail", "result"});
@@ -35,7 +38,7 @@ void WriteJournal(std::vector<ZEPSandbox::JournalEntry> const& journal, std::ost
     table.Add({std::to_string(index + 1), entry.operation, entry.object, entry.argument, entry.detail,
                entry.result ? ResultText(entry.result) : std::string()});
   }
-  table.Print(out, "       ");
+  table.Print(out, indent);
 }
 
 void WriteSteps(RunReport const& report, JournalDetail journal, std::ostream& out) {
@@ -50,13 +53,15 @@ void WriteSteps(RunReport const& report, JournalDetail journal, std::ostream& ou
   }
   std::vector<std::string> lines = table.Lines("  ");
   out << lines[0] << '\n';
+  // What belongs to a step stands under its call.
+  std::string indent(2 + std::max<std::size_t>(1, std::to_string(report.steps.size()).size()) + 2, ' ');
   for (std::size_t index = 0; index < report.steps.size(); ++index) {
     StepOutcome const& step = report.steps[index];
     out << lines[index + 1] << '\n';
     for (ExtensionRecord const& record : report.extensionCalls) {
-      if (record.step == step.number) out << "     recorded: " << ExtensionCallText(record) << '\n';
+      if (record.step == step.number) out << indent << "recorded: " << ExtensionCallText(record) << '\n';
     }
-    if (journal != JournalDetail::None) WriteJournal(ShownJournal(step, journal), out);
+    if (journal != JournalDetail::None) WriteJournal(ShownJournal(step, journal), indent, out);
   }
 }
 

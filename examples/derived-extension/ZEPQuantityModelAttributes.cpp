@@ -1,0 +1,6 @@
+#include "ZEPQuantityModelAttributes.h"
+
+HRESULT ZEPQuantityModelAttributes::SetIntegerSva(ZEPString const& name, int value) {
+  ++integerWrites;
+  return ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerSva(name, value < 0 ? 0 : value);
+}
