@@ -89,7 +89,7 @@ void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCod
       {"scenario", report.scenario},
       {"description", report.description},
       {"library", report.library},
-      {"modelerKey", json{{"label", report.keyLabel}, {"modeler", report.keyModeler}}},
+      {"modelerKey", json{{"label", report.keyLabel}, {"shownAs", report.keyName}, {"modeler", report.keyModeler}}},
       {"steps", steps},
       {"objects", objects},
       {"events", events},

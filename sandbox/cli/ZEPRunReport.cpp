@@ -2,6 +2,8 @@
 
 #include "ZEPTextForms.h"
 
+#include <algorithm>
+
 namespace ZEPCli {
 
 using json = nlohmann::json;
@@ -97,6 +99,9 @@ RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepar
     held.object = prepared.labels.Translate(held.object);
     report.heldReferences.push_back(held);
   }
+  // By name, as the labels' order would differ from run to run.
+  std::sort(report.heldReferences.begin(), report.heldReferences.end(),
+            [](auto const& left, auto const& right) { return left.object < right.object; });
   return report;
 }
 

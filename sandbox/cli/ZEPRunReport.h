@@ -54,6 +54,7 @@ struct RunReport {
   std::string description;
   std::string library;
   std::string keyLabel;    // "key#1": the key itself is never shown
+  std::string keyName;     // what the report calls it: "PrdModelerKey"
   std::string keyModeler;  // the modeler it is registered for
   std::vector<StepOutcome> steps;
   std::vector<ObjectOutcome> objects;

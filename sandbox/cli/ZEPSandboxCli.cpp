@@ -27,6 +27,7 @@ char const kUsage[] =
 
 // ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, as the loader finds it.
 char const kPrdModelerKeySymbol[] = "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE";
+char const kKeyName[] = "PrdModelerKey";
 
 struct CommandLine {
   std::string scenario;
@@ -134,12 +135,16 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
       err << "zep-sandbox: " << error.Describe() << '\n';
       return kExitBadInput;
     }
+    // The journal names the key by its label; the report names it as the
+    // library does.
+    prepared.labels.Add(ZEPSandbox::KeyLabel(*key), kKeyName);
     ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
     std::vector<StepOutcome> steps = RunSteps(*scenario, prepared, modules.library, records);
     ZEPSandbox::ClearFaults();
     report = CollectReport(*scenario, prepared, std::move(steps), records, mark);
     report.library = libraryPath;
     report.keyLabel = ZEPSandbox::KeyLabel(*key);
+    report.keyName = kKeyName;
     report.keyModeler = ZEPSandbox::KeyModeler(*key);
     CheckExpectations(*scenario, report);
     if (!report.failures.empty()) exitCode = kExitExpectationsFailed;

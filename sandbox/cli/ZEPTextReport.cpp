@@ -162,7 +162,7 @@ void WriteTextReport(RunReport const& report, JournalDetail journal, std::ostrea
   TextTable header({"Scenario", report.scenario});
   if (!report.description.empty()) header.Add({"", report.description});
   header.Add({"Library", report.library});
-  header.Add({"Modeler key", report.keyLabel + ", registered for " +
+  header.Add({"Modeler key", report.keyName + ", registered for " +
                                  (report.keyModeler.empty() ? std::string("no modeler") : report.keyModeler)});
   header.Print(out, "");
   WriteSteps(report, journal, out);

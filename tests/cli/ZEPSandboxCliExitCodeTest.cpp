@@ -1,0 +1,91 @@
+// What the exit code tells a script: 0 the scenario ran (its steps may have
+// failed), 1 some of its expectations were not met, 2 the command line, the
+// scenario or the library was unusable.
+
+#include "ZEPSandboxCliTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+char const kModel[] = R"("lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"}]}],
+  "objects": [{"name": "part", "lateType": "Part", "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2"]}])";
+
+std::string Scenario(std::string const& rest) {
+  return std::string("{\n  ") + kModel + ",\n  " + rest + "\n}\n";
+}
+
+struct ExitCase {
+  char const* name;
+  std::string scenario;  // empty: no scenario file
+  std::vector<std::string> options;
+  int exitCode;
+  char const* shows;  // in the report, or in the complaint for exit code 2
+};
+
+TEST(CommandLineExitCode, TellsWhatHappened) {
+  ExitCase const cases[] = {
+      {"a failing step is a result",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_none", "value": 1}])"),
+       {},
+       0,
+       "0x80070057 invalid argument"},
+      {"a met expectation",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_count", "value": 4,
+                 "expect": {"result": "S_OK"}}], "expect": {"attributes": {"part": {"V_count": 4}}})"),
+       {},
+       0,
+       "2 checked, all met"},
+      {"a step's result not met",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_none", "value": 1,
+                 "expect": {"result": "S_OK"}}])"),
+       {},
+       1,
+       "scenario.json:5:39: step 1 (SetIntegerSva): expected 0x00000000 success, got 0x80070057 invalid argument"},
+      {"an attribute not met",
+       Scenario(R"("steps": [], "expect": {"attributes": {"part": {"V_count": 4}}})"),
+       {},
+       1,
+       "part V_count: expected 4, got null"},
+      {"an unmet expectation in the JSON report",
+       Scenario(R"("steps": [], "expect": {"events": [{"action": 8}]})"),
+       {"--json"},
+       1,
+       "\"exitCode\": 1"},
+      {"help", "", {"--help"}, 0, "usage: zep-sandbox"},
+      {"no scenario", "", {}, 2, "no scenario file given"},
+      {"an unknown option", "", {"--verbose", "x.json"}, 2, "unknown option --verbose"},
+      {"two scenarios", "", {"a.json", "b.json"}, 2, "one scenario at a time"},
+      {"an option without its path", "", {"x.json", "--library"}, 2, "--library needs a path"},
+      {"a library that does not load",
+       Scenario(R"("steps": [])"),
+       {"--library", "/nonexistent/lib.so"},
+       2,
+       "cannot load the adaptor library /nonexistent/lib.so"},
+      {"a file that cannot be read",
+       "",
+       {"/nonexistent/scenario.json"},
+       2,
+       "zep-sandbox: /nonexistent/scenario.json: cannot be read"},
+  };
+  for (ExitCase const& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::optional<ScenarioFile> file;
+    std::vector<std::string> arguments = row.options;
+    if (!row.scenario.empty()) {
+      file.emplace("scenario.json", row.scenario);
+      arguments.push_back(file->Path());
+    }
+    ProgramRun run = RunZepSandbox(arguments);
+    EXPECT_EQ(row.exitCode, run.exitCode) << run.out << run.err;
+    std::string const& shown = row.exitCode == 2 ? run.err : run.out;
+    EXPECT_NE(std::string::npos, shown.find(row.shows)) << shown;
+    if (row.exitCode == 2) {
+      EXPECT_EQ("", run.out) << "a refused run prints no report";
+    }
+  }
+}
+
+}  // namespace
