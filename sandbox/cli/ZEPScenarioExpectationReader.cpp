@@ -1,0 +1,74 @@
+// What a scenario expects of its run.
+
+#include "ZEPScenarioReading.h"
+
+namespace ZEPCli {
+
+void ScenarioReading::ReadExpectations(Node const& node) {
+  Fields(node, "\"expect\"",
+         {"attributes", "instanceValues", "disciplines", "events", "traces", "extensionCalls", "balanced"});
+  ScenarioExpectations& expect = _scenario.expect;
+  if (auto attributes = Optional(node, "attributes")) {
+    ForEachObject(*attributes, "\"attributes\"", [&](Node const& perObject, ObjectSpec const& object) {
+      LateTypeSpec const& type = *FindLateType(object.lateType);
+      Expect(perObject, perObject->is_object(), "the expected attributes of " + Quoted(object.name), "an object");
+      for (auto const& member : perObject->items()) {
+        Node value = perObject.Member(member.key());
+        DeclaredAttribute(value, member.key(), type);
+        expect.attributes[object.name][member.key()] = Expected{*value, _source.ValueAt(value)};
+      }
+    });
+  }
+  if (auto values = Optional(node, "instanceValues")) {
+    ForEachObject(*values, "\"instanceValues\"", [&](Node const& perObject, ObjectSpec const& object) {
+      Expect(perObject, perObject->is_object(), "the expected instance values of " + Quoted(object.name), "an object");
+      for (auto const& member : perObject->items()) {
+        Node value = perObject.Member(member.key());
+        Expect(value, value->is_string() || value->is_null(), "the expected instance value " + Quoted(member.key()),
+               "a text or null");
+        expect.instanceValues[object.name][member.key()] = Expected{*value, _source.ValueAt(value)};
+      }
+    });
+  }
+  if (auto disciplines = Optional(node, "disciplines")) {
+    ForEachObject(*disciplines, "\"disciplines\"", [&](Node const& value, ObjectSpec const& object) {
+      Text(value, "the expected discipline of " + Quoted(object.name));
+      expect.disciplines[object.name] = Expected{*value, _source.ValueAt(value)};
+    });
+  }
+  if (auto events = Optional(node, "events")) {
+    for (Node const& event : Items(*events, "the expected \"events\"")) {
+      Fields(event, "an expected event", {"category", "object", "type", "action"});
+    }
+    expect.events = Expected{*events->value, _source.ValueAt(*events)};
+  }
+  if (auto traces = Optional(node, "traces")) {
+    for (Node const& trace : Items(*traces, "the expected \"traces\"")) {
+      Fields(trace, "an expected trace line", {"heading", "text"});
+      Text(Required(trace, "heading", "an expected trace line"), "a trace line's \"heading\"");
+      Text(Required(trace, "text", "an expected trace line"), "a trace line's \"text\"");
+    }
+    expect.traces = Expected{*traces->value, _source.ValueAt(*traces)};
+  }
+  if (auto calls = Optional(node, "extensionCalls")) {
+    for (Node const& call : Items(*calls, "the expected \"extensionCalls\"")) Text(call, "an expected extension call");
+    expect.extensionCalls = Expected{*calls->value, _source.ValueAt(*calls)};
+  }
+  if (auto balanced = Optional(node, "balanced")) {
+    Flag(*balanced, "the expected \"balanced\"");
+    expect.balanced = Expected{*balanced->value, _source.ValueAt(*balanced)};
+  }
+}
+
+void ScenarioReading::ForEachObject(Node const& node, std::string const& what,
+                                    std::function<void(Node const&, ObjectSpec const&)> const& read) const {
+  Expect(node, node->is_object(), what, "an object");
+  for (auto const& member : node->items()) {
+    Node perObject = node.Member(member.key());
+    ObjectSpec const* object = FindObject(member.key());
+    if (object == nullptr) Fail(_source.KeyAt(perObject), "unknown object " + Quoted(member.key()));
+    read(perObject, *object);
+  }
+}
+
+}  // namespace ZEPCli

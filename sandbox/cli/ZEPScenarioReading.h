@@ -1,0 +1,96 @@
+#ifndef ZEPScenarioReading_h
+#define ZEPScenarioReading_h
+
+// The reading of one scenario document (internal to ReadScenario). Its parts
+// live in files by topic: ZEPScenarioShapes.cpp (shapes of JSON values),
+// ZEPScenarioReader.cpp (types, data model, objects),
+// ZEPScenarioValueReader.cpp (knowledge values),
+// ZEPScenarioStepReader.cpp (faults and steps),
+// ZEPScenarioExpectationReader.cpp (expectations). The first fault found is
+// thrown as Rejected and ends the reading.
+
+#include "ZEPScenario.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ZEPCli {
+
+struct Rejected {
+  ScenarioError error;
+};
+
+// "an integer", "a string", ... for messages.
+std::string JsonTypeName(nlohmann::json const& value);
+std::string Quoted(std::string const& text);
+
+class ScenarioReading {
+ public:
+  explicit ScenarioReading(ScenarioSource const& source) : _source(source) {}
+
+  Scenario Read();
+
+ private:
+  // Shapes: each fails with a message that names `what` and the place.
+  [[noreturn]] void Fail(SourcePosition at, std::string message) const;
+  void Expect(Node const& node, bool holds, std::string const& what, std::string const& expected) const;
+  // An object whose members are all among `known`.
+  void Fields(Node const& node, std::string const& what, std::vector<std::string> const& known) const;
+  static std::optional<Node> Optional(Node const& node, std::string const& key);
+  Node Required(Node const& node, std::string const& key, std::string const& what) const;
+  std::vector<Node> Items(Node const& node, std::string const& what) const;
+  std::string Text(Node const& node, std::string const& what) const;
+  std::string Name(Node const& node, std::string const& what) const;  // a text that is not empty
+  bool Flag(Node const& node, std::string const& what) const;
+  long long Integer(Node const& node, std::string const& what, long long low, long long high) const;
+  double Number(Node const& node, std::string const& what) const;
+  HRESULT Code(Node const& node, std::string const& what) const;
+
+  // Types, services, data model and objects.
+  void ReadKnowledgeTypes(Node const& node);
+  void ReadDisciplineTypes(Node const& node);
+  void ReadProductTypes(Node const& node);
+  void ReadServices(Node const& node);
+  void ReadLateTypes(Node const& node);
+  ZEPSandbox::AttributeDeclaration ReadAttributeDeclaration(Node const& node, LateTypeSpec const& type) const;
+  LateTypeSpec const* FindLateType(std::string const& name) const;
+  ObjectSpec const* FindObject(std::string const& name) const;
+  void ReadObjects(Node const& node);
+  ExtensionUse ReadExtensionUse(Node const& node, ObjectSpec const& object) const;
+  ZEPSandbox::ComponentOptions ReadFaces(Node const& node) const;
+  ZEPSandbox::AttributeDeclaration const& DeclaredAttribute(Node const& node, std::string const& name,
+                                                            LateTypeSpec const& type) const;
+  InitialAttribute ReadInitialAttribute(Node const& node, std::string const& name, LateTypeSpec const& type) const;
+  ZEPSandbox::AttributeScalar Scalar(Node const& node, ZEPSandbox::AttributeKind kind, std::string const& what) const;
+
+  // Knowledge values.
+  void ReadValues(Node const& node);
+  ValueSpec ReadValue(Node const& node, std::string const& name, bool nullAllowed) const;
+  ValueSpec const* NamedValue(std::string const& name) const;
+  void CheckNoCycle(std::string const& name, std::set<std::string>& done, std::vector<std::string> path) const;
+
+  // Faults and steps.
+  std::vector<FaultSpec> ReadFaults(Node const& node) const;
+  ObjectSpec const& KnownObject(Node const& node, std::string const& what) const;
+  void ReadSteps(Node const& node);
+  StepSpec ReadStep(Node const& node, std::size_t number) const;
+  ArgumentValue ReadArgument(Node const& node, ArgumentSpec const& argument, std::string const& what,
+                             std::string const& valueName) const;
+  StepExpectation ReadStepExpectation(Node const& node, std::string const& what) const;
+
+  // Expectations.
+  void ReadExpectations(Node const& node);
+  void ForEachObject(Node const& node, std::string const& what,
+                     std::function<void(Node const&, ObjectSpec const&)> const& read) const;
+
+  ScenarioSource const& _source;
+  Scenario _scenario;
+  std::set<std::string> _valueNames;
+};
+
+}  // namespace ZEPCli
+
+#endif

@@ -1,0 +1,151 @@
+// A scenario's faults and steps, each step's fields checked against its call.
+
+#include "ZEPScenarioReading.h"
+
+#include <climits>
+
+namespace ZEPCli {
+
+std::vector<FaultSpec> ScenarioReading::ReadFaults(Node const& node) const {
+  std::vector<FaultSpec> faults;
+  for (Node const& item : Items(node, "\"faults\"")) {
+    Fields(item, "a fault", {"operation", "argument", "nth", "code", "takesEffect"});
+    FaultSpec fault;
+    fault.at = _source.ValueAt(item);
+    fault.fault.operation = Name(Required(item, "operation", "a fault"), "a fault's \"operation\"");
+    if (auto argument = Optional(item, "argument")) fault.fault.argument = Text(*argument, "a fault's \"argument\"");
+    if (auto nth = Optional(item, "nth"))
+      fault.fault.nth = static_cast<int>(Integer(*nth, "a fault's \"nth\"", 0, INT_MAX));
+    fault.fault.code = Code(Required(item, "code", "a fault"), "a fault's \"code\"");
+    if (auto effect = Optional(item, "takesEffect"))
+      fault.fault.takesEffect = Flag(*effect, "a fault's \"takesEffect\"");
+    faults.push_back(fault);
+  }
+  return faults;
+}
+
+ObjectSpec const& ScenarioReading::KnownObject(Node const& node, std::string const& what) const {
+  std::string name = Name(node, what);
+  ObjectSpec const* object = FindObject(name);
+  if (object == nullptr)
+    Fail(_source.ValueAt(node), "unknown object " + Quoted(name) + " (declare it under \"objects\")");
+  return *object;
+}
+
+void ScenarioReading::ReadSteps(Node const& node) {
+  std::vector<Node> items = Items(node, "\"steps\"");
+  for (std::size_t index = 0; index < items.size(); ++index)
+    _scenario.steps.push_back(ReadStep(items[index], index + 1));
+}
+
+StepSpec ScenarioReading::ReadStep(Node const& node, std::size_t number) const {
+  std::string what = "step " + std::to_string(number);
+  Expect(node, node->is_object(), what, "an object");
+  StepSpec step;
+  step.at = _source.ValueAt(node);
+  Node callNode = Required(node, "call", what);
+  std::string callName = Name(callNode, what + "'s \"call\"");
+  step.call = FindCall(callName);
+  if (step.call == nullptr) Fail(_source.ValueAt(callNode), "unknown call " + Quoted(callName));
+  what += " (" + callName + ")";
+
+  std::vector<std::string> fields = {"call", "faults", "expect", "note"};
+  bool onObject = CallsAnObject(step.call->family);
+  if (onObject) {
+    fields.push_back("object");
+    fields.push_back("extension");
+  }
+  for (ArgumentSpec const& argument : step.call->arguments) fields.push_back(argument.field);
+  Fields(node, what, fields);
+
+  if (auto note = Optional(node, "note")) Text(*note, what + "'s \"note\"");
+  if (onObject) {
+    ObjectSpec const& object = KnownObject(Required(node, "object", what), what + "'s \"object\"");
+    step.object = object.name;
+    if (auto extension = Optional(node, "extension")) {
+      step.extension = Name(*extension, what + "'s \"extension\"");
+      bool known = false;
+      for (ExtensionUse const& use : object.extensions) known = known || use.name == step.extension;
+      if (!known) {
+        Fail(_source.ValueAt(*extension),
+             "the object " + Quoted(object.name) + " has no extension named " + Quoted(step.extension));
+      }
+    }
+  }
+  for (ArgumentSpec const& argument : step.call->arguments) {
+    if (!node->contains(argument.field)) {
+      if (argument.required) Fail(step.at, what + " needs the field " + Quoted(argument.field));
+      continue;
+    }
+    Node value = node.Member(argument.field);
+    step.arguments[argument.field] = ReadArgument(value, argument, what + "'s " + Quoted(argument.field),
+                                                  "step" + std::to_string(number) + "." + argument.field);
+  }
+  if (auto faults = Optional(node, "faults")) step.faults = ReadFaults(*faults);
+  if (auto expect = Optional(node, "expect")) step.expect = ReadStepExpectation(*expect, what);
+  return step;
+}
+
+ArgumentValue ScenarioReading::ReadArgument(Node const& node, ArgumentSpec const& argument, std::string const& what,
+                                            std::string const& valueName) const {
+  switch (argument.kind) {
+    case ArgumentKind::Text:
+      return Text(node, what);
+    case ArgumentKind::Integer:
+      return Integer(node, what, INT_MIN, INT_MAX);
+    case ArgumentKind::Short:
+      return Integer(node, what, SHRT_MIN, SHRT_MAX);
+    case ArgumentKind::Seconds:
+      return Integer(node, what + " (seconds since 1970)", LLONG_MIN, LLONG_MAX);
+    case ArgumentKind::Real:
+      return Number(node, what);
+    case ArgumentKind::Boolean:
+      return Flag(node, what);
+    case ArgumentKind::Texts: {
+      std::vector<std::string> texts;
+      for (Node const& item : Items(node, what)) texts.push_back(Text(item, what + "'s items"));
+      return texts;
+    }
+    case ArgumentKind::Integers:
+    case ArgumentKind::Bytes: {
+      bool bytes = argument.kind == ArgumentKind::Bytes;
+      std::vector<long long> numbers;
+      for (Node const& item : Items(node, what)) {
+        numbers.push_back(Integer(item, what + "'s items", bytes ? 0 : INT_MIN, bytes ? 255 : INT_MAX));
+      }
+      return numbers;
+    }
+    case ArgumentKind::Booleans: {
+      std::vector<bool> flags;
+      for (Node const& item : Items(node, what)) flags.push_back(Flag(item, what + "'s items"));
+      return flags;
+    }
+    case ArgumentKind::Reals: {
+      std::vector<double> reals;
+      for (Node const& item : Items(node, what)) reals.push_back(Number(item, what + "'s items"));
+      return reals;
+    }
+    case ArgumentKind::Value:
+      return ReadValue(node, valueName, true);
+    case ArgumentKind::ObjectOrNull:
+      if (node->is_null()) return ObjectReference{};
+      return ObjectReference{KnownObject(node, what).name};
+  }
+  return std::string();
+}
+
+StepExpectation ScenarioReading::ReadStepExpectation(Node const& node, std::string const& what) const {
+  Fields(node, what + "'s \"expect\"", {"result", "out"});
+  StepExpectation expect;
+  if (auto result = Optional(node, "result")) {
+    expect.result = Code(*result, what + "'s expected \"result\"");
+    expect.resultAt = _source.ValueAt(*result);
+  }
+  if (auto out = Optional(node, "out")) {
+    expect.out = *out->value;
+    expect.outAt = _source.ValueAt(*out);
+  }
+  return expect;
+}
+
+}  // namespace ZEPCli
