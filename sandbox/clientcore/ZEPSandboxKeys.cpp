@@ -42,8 +42,19 @@ struct Registration {
 };
 
 std::mutex gMutex;
-std::unordered_map<std::string, std::unique_ptr<KeyRecord>> gKeys;  // never shrinks: records are never freed
-std::map<long long, Registration> gRegistrations;
+// Built on first use and never destroyed, like the sandbox's other stores: a
+// module asks for its key while its own load-time objects are made, which may
+// come before this file's statics are initialised.
+std::unordered_map<std::string, std::unique_ptr<KeyRecord>>& Keys() {  // never shrinks: records are never freed
+  static auto* keys = new std::unordered_map<std::string, std::unique_ptr<KeyRecord>>;
+  return *keys;
+}
+
+std::map<long long, Registration>& Registrations() {
+  static auto* registrations = new std::map<long long, Registration>;
+  return *registrations;
+}
+
 long long gLastRegistration = 0;
 int gIssuedCount = 0;
 
@@ -69,8 +80,8 @@ std::string RandomKeyText() {
 
 KeyRecord* FindLocked(std::string_view text) {
   if (text.size() != kKeyLength) return nullptr;
-  auto found = gKeys.find(std::string(text));
-  return found == gKeys.end() ? nullptr : found->second.get();
+  auto found = Keys().find(std::string(text));
+  return found == Keys().end() ? nullptr : found->second.get();
 }
 
 // Keys this thread has met, so that the key check on every attribute manager
@@ -107,12 +118,12 @@ ZEPUnicodeString ZEPPLMClientCoreKeyCreation() {
     std::lock_guard<std::mutex> lock(gMutex);
     do {
       text = RandomKeyText();
-    } while (gKeys.count(text) != 0);
+    } while (Keys().count(text) != 0);
     label = "key#" + std::to_string(++gIssuedCount);
     auto record = std::make_unique<KeyRecord>();
     record->text = text;
     record->label = label;
-    gKeys.emplace(text, std::move(record));
+    Keys().emplace(text, std::move(record));
   }
   ZEPSandboxCall call("ZEPPLMClientCoreKeyCreation", std::string(), std::string(), label);
   // Made in the caller's place (a prvalue): the string lifetimes journal shows
@@ -135,7 +146,7 @@ ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration(ZEPUnicodeStrin
       record->state.store(kRegistered, std::memory_order_release);
     }
     _registration = ++gLastRegistration;
-    gRegistrations.emplace(_registration, Registration{record, modeler, binding});
+    Registrations().emplace(_registration, Registration{record, modeler, binding});
   }
   ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
                       label);
@@ -146,13 +157,13 @@ ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration() {
   std::string label = kUnknownKey;
   {
     std::lock_guard<std::mutex> lock(gMutex);
-    auto found = gRegistrations.find(_registration);
-    if (found != gRegistrations.end()) {
+    auto found = Registrations().find(_registration);
+    if (found != Registrations().end()) {
       Registration const& registration = found->second;
       modeler = registration.modeler;
       if (registration.key != nullptr) label = registration.key->label;
       if (registration.binding) registration.key->state.store(kRevoked, std::memory_order_release);
-      gRegistrations.erase(found);
+      Registrations().erase(found);
     }
   }
   ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
