@@ -1,0 +1,85 @@
+#include "ZEPBenchScene.h"
+
+#include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPSandbox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ZEPBench {
+
+ZEPString const kBoolean("V_boolean");
+ZEPString const kInteger("V_integer");
+ZEPString const kReal("V_real");
+ZEPString const kString("V_string");
+ZEPString const kDate("V_date");
+ZEPString const kIntegers("V_integers");
+
+namespace {
+
+char const kLateType[] = "BenchPart";
+char const kAttributesName[] = "ZEPEPsiModelAttributesPsiAdaptor2";
+char const kPropertiesName[] = "ZEPPrdPsiPLMPropertiesForApplicationAdaptor";
+
+// A benchmark on a host that refused its set-up would measure nothing.
+void Require(bool holds, char const* what) {
+  if (holds) return;
+  std::fprintf(stderr, "bench: the sandbox refused the set-up: %s\n", what);
+  std::exit(1);
+}
+
+}  // namespace
+
+void ResetSandbox() {
+  using Kind = ZEPSandbox::AttributeKind;
+  ZEPSandbox::Reset();
+  HRESULT hr = ZEPSandbox::DefineLateType(kLateType, {{"V_boolean", Kind::Boolean, false},
+                                                      {"V_integer", Kind::Integer, false},
+                                                      {"V_real", Kind::Real, false},
+                                                      {"V_string", Kind::String, false},
+                                                      {"V_date", Kind::Date, false},
+                                                      {"V_integers", Kind::Integer, true},
+                                                      {"V_nature", Kind::String, false}});
+  Require(SUCCEEDED(hr), "the late type");
+  ZEPSandbox::SetTraceEcho(false);
+  // Reset turns the journal back on; the benchmarks measure the work, not
+  // its record.
+  ZEPSandbox::SetJournalEnabled(false);
+}
+
+std::unique_ptr<Scene> MakeScene(int count) {
+  auto scene = std::make_unique<Scene>();
+  scene->part = ZEPSandbox::CreateComponent(
+      kLateType, {ZEPSandbox::MakeExtension<ZEPEPsiModelAttributesPsiAdaptor2, ZEPIPsiModelAttributes>(kAttributesName),
+                  ZEPSandbox::MakeExtension<ZEPPrdPsiPLMPropertiesForApplicationAdaptor>(kPropertiesName)});
+  Require(!!scene->part, "the product object");
+  scene->attributes = static_cast<ZEPIPsiModelAttributes*>(
+      ZEPSandbox::FindExtensionAs<ZEPEPsiModelAttributesPsiAdaptor2>(scene->part, kAttributesName));
+  scene->properties =
+      ZEPSandbox::FindExtensionAs<ZEPPrdPsiPLMPropertiesForApplicationAdaptor>(scene->part, kPropertiesName);
+  Require(scene->attributes != nullptr && scene->properties != nullptr, "the adaptors");
+  Require(scene->date.Settime_t(1700000000) != 0, "the date");
+
+  scene->booleanValue = ZEPSandbox::MakeBoolean(1);
+  scene->integerValue = ZEPSandbox::MakeInteger(42);
+  scene->realValue = ZEPSandbox::MakeReal(2.5);
+  scene->stringValue = ZEPSandbox::MakeString("a product");
+  scene->dateValue = ZEPSandbox::MakeDate("1700000000");
+  scene->natureValue = ZEPSandbox::MakeString("mechanical");
+
+  scene->count = count;
+  std::vector<ZEPIValue_var> items;
+  items.reserve(static_cast<std::size_t>(count));
+  scene->integers = ZEPRawCollint(count);
+  for (int i = 1; i <= count; ++i) {
+    items.push_back(ZEPSandbox::MakeInteger(i));
+    scene->integers.Append(i);
+  }
+  scene->integerList = ZEPSandbox::MakeList(items);
+  Require(!!scene->integerList, "the list");
+  return scene;
+}
+
+}  // namespace ZEPBench

@@ -1,0 +1,69 @@
+#ifndef ZEPBenchScene_h
+#define ZEPBenchScene_h
+
+// What the benchmarks and the instruction probe run on: the sandbox host with
+// its journal off, and product objects that carry the model-attributes and
+// the application-properties adaptors, with the values handed to them made
+// ahead.
+
+#include "ZEPBaseUnknown.h"
+#include "ZEPIPsiModelAttributes.h"
+#include "ZEPIValue.h"
+#include "ZEPPrdPsiPLMPropertiesForApplicationAdaptor.h"
+#include "ZEPRawCollint.h"
+#include "ZEPString.h"
+#include "ZEPTime.h"
+#include "ZEPUnicodeString.h"
+#include "ZEPVar.h"
+
+#include <memory>
+
+namespace ZEPBench {
+
+// The attributes of the benchmarks' late type "BenchPart": one single-valued
+// attribute of each kind, a multi-valued integer attribute and the nature.
+extern ZEPString const kBoolean;
+extern ZEPString const kInteger;
+extern ZEPString const kReal;
+extern ZEPString const kString;
+extern ZEPString const kDate;
+extern ZEPString const kIntegers;
+
+// One product object and what is handed to it.
+struct Scene {
+  ZEPBaseUnknown_var part;
+  // Faces of the part's extensions, not counted: the part holds them.
+  ZEPIPsiModelAttributes* attributes = nullptr;
+  ZEPPrdPsiPLMPropertiesForApplicationAdaptor* properties = nullptr;
+
+  // The scalar writes' values.
+  unsigned char boolean = 1;
+  int integer = 42;
+  double real = 2.5;
+  ZEPUnicodeString text{"a product"};
+  ZEPTime date;
+
+  // One knowledge value of each kind, and the nature.
+  ZEPIValue_var booleanValue;
+  ZEPIValue_var integerValue;
+  ZEPIValue_var realValue;
+  ZEPIValue_var stringValue;
+  ZEPIValue_var dateValue;
+  ZEPIValue_var natureValue;
+
+  // `count` integers, as a knowledge list and as a host collection.
+  int count = 0;
+  ZEPIValue_var integerList;
+  ZEPRawCollint integers;
+};
+
+// Back to an empty sandbox that knows the late type, with the journal off.
+void ResetSandbox();
+
+// A new product object of the late type with its inputs; `count` items for
+// the list operations. The sandbox must have been reset.
+std::unique_ptr<Scene> MakeScene(int count);
+
+}  // namespace ZEPBench
+
+#endif

@@ -1,0 +1,135 @@
+// Wall-time benchmarks of the adaptor library on the sandbox host:
+//
+//   write.<kind>/adaptor|direct     a single-valued write through the adaptor,
+//                                   and the same host calls written out
+//   initial.<kind>/adaptor|direct   InitialSetValue with a single value
+//   list.dispatch/<n>               InitialSetValue with a list of n integers
+//   list.replace/<n>                SetIntegerMva with n integers over n
+//   nature                          SetNatureValue with a string value
+//   separate.objects/threads:<t>    t threads, each writing its own object
+//
+// The written-out forms are checked first to make the adaptor's host calls
+// (ZEPBench::VerifyDirectForms); --verify-only stops after that check.
+
+#include "ZEPBenchOperations.h"
+#include "ZEPBenchScene.h"
+
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ZEPBench::Operation;
+using ZEPBench::Scene;
+
+// Every run starts from an empty sandbox, the event log included, which
+// keeps every event it is given.
+void RunOperation(benchmark::State& state, Operation operation, int count) {
+  ZEPBench::ResetSandbox();
+  std::unique_ptr<Scene> scene = ZEPBench::MakeScene(count);
+  if (operation(*scene) != S_OK) {
+    state.SkipWithError("the operation was refused");
+    return;
+  }
+  for (auto _ : state) {
+    HRESULT hr = operation(*scene);
+    benchmark::DoNotOptimize(hr);
+  }
+  state.SetItemsProcessed(state.iterations() * (count > 0 ? count : 1));
+  if (count > 0) state.SetComplexityN(count);
+  scene.reset();
+  ZEPBench::ResetSandbox();
+}
+
+// One object per thread, made before the threads start.
+std::vector<std::unique_ptr<Scene>> gScenes;
+
+void MakeScenes(benchmark::State const& state) {
+  ZEPBench::ResetSandbox();
+  gScenes.clear();
+  for (int thread = 0; thread < state.threads(); ++thread) gScenes.push_back(ZEPBench::MakeScene(0));
+}
+
+void DropScenes(benchmark::State const&) {
+  gScenes.clear();
+  ZEPBench::ResetSandbox();
+}
+
+void SeparateObjects(benchmark::State& state) {
+  Scene& scene = *gScenes[static_cast<std::size_t>(state.thread_index())];
+  ZEPBench::WriteInteger(scene);
+  for (auto _ : state) {
+    HRESULT hr = ZEPBench::WriteInteger(scene);
+    benchmark::DoNotOptimize(hr);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void RegisterBenchmarks() {
+  for (ZEPBench::ComparedOperation const& compared : ZEPBench::ComparedOperations()) {
+    Operation const adaptor = compared.adaptor;
+    Operation const direct = compared.direct;
+    benchmark::RegisterBenchmark((std::string(compared.name) + "/adaptor").c_str(),
+                                 [adaptor](benchmark::State& state) { RunOperation(state, adaptor, 0); });
+    benchmark::RegisterBenchmark((std::string(compared.name) + "/direct").c_str(),
+                                 [direct](benchmark::State& state) { RunOperation(state, direct, 0); });
+  }
+  for (auto const& [name, operation] : {std::pair<char const*, Operation>{"list.dispatch", &ZEPBench::DispatchList},
+                                        std::pair<char const*, Operation>{"list.replace", &ZEPBench::ReplaceList}}) {
+    Operation const measured = operation;
+    benchmark::RegisterBenchmark(
+        name, [measured](benchmark::State& state) { RunOperation(state, measured, static_cast<int>(state.range(0))); })
+        ->RangeMultiplier(4)
+        ->Range(16, 65536)
+        ->Complexity(benchmark::oN);
+  }
+  benchmark::RegisterBenchmark("nature", [](benchmark::State& state) { RunOperation(state, &ZEPBench::SetNature, 0); });
+
+  // A fixed count per thread bounds the event log, which grows by one event
+  // per write.
+  benchmark::internal::Benchmark* separate = benchmark::RegisterBenchmark("separate.objects", &SeparateObjects)
+                                                 ->Setup(&MakeScenes)
+                                                 ->Teardown(&DropScenes)
+                                                 ->Iterations(200000)
+                                                 ->UseRealTime();
+  int const cores = UsableCores();
+  for (int threads = 1; threads < cores; threads *= 2) separate->Threads(threads);
+  separate->Threads(cores);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool verifyOnly = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--verify-only") == 0) {
+      verifyOnly = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+
+  if (!ZEPBench::VerifyDirectForms()) return 1;
+  if (verifyOnly) return 0;
+
+  RegisterBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
