@@ -44,6 +44,13 @@ class ZEPSandboxGapBuffer {
   std::size_t GapLength() const { return _gapEnd - _gapBegin; }
 
   void MoveGapTo(std::size_t index) {
+    // Without a gap there is nothing to move; moving each value onto itself
+    // would empty a text.
+    if (GapLength() == 0) {
+      _gapBegin = index;
+      _gapEnd = index;
+      return;
+    }
     if (index < _gapBegin) {
       std::size_t count = _gapBegin - index;
       std::move_backward(_slots.begin() + static_cast<std::ptrdiff_t>(index),
