@@ -1,0 +1,329 @@
+// Fuzz target of the knowledge dispatch, the multi-valued setters and the
+// application properties: each input is a part in some starting state, one
+// call with decoded values, names and host faults. After every call:
+//   - every reference the call took is given back, and no Release went
+//     below zero;
+//   - the result is a code the operation can give: one of its own, or one a
+//     host operation answered during the call;
+//   - nothing but the attributes the operation names changed;
+//   - on a failure the named attribute is as it was, save where the
+//     behaviour leaves a partial write (a host fault that took effect or
+//     failed a removal, the dates of a list set one by one, a property whose
+//     later step failed);
+//   - with no fault injected, the result and the attribute are what the
+//     behaviour gives (ZEPFuzzExpectation).
+
+#include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPFuzzCheck.h"
+#include "ZEPFuzzExpectation.h"
+#include "ZEPFuzzKnowledgeInput.h"
+#include "ZEPListValZEPBoolean.h"
+#include "ZEPListValZEPUnicodeString.h"
+#include "ZEPPrdPsiPLMPropertiesForApplicationAdaptor.h"
+#include "ZEPRawColldouble.h"
+#include "ZEPRawCollint.h"
+#include "ZEPSandbox.h"
+#include "ZEPString.h"
+#include "ZEPTime.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ZEPFuzz;
+using ModelAttributes = ZEPEPsiModelAttributesPsiAdaptor2;
+using Properties = ZEPPrdPsiPLMPropertiesForApplicationAdaptor;
+
+char const kModelAttributesName[] = "ZEPEPsiModelAttributesPsiAdaptor2";
+char const kPropertiesName[] = "ZEPPrdPsiPLMPropertiesForApplicationAdaptor";
+
+struct State {
+  std::map<std::string, Values> attributes;
+  std::map<std::string, std::string> instance;
+  std::string discipline;
+  std::size_t events = 0;
+};
+
+State Snapshot(ZEPBaseUnknown const* part) {
+  State state;
+  for (auto& [name, values] : ZEPSandbox::ReadAttributes(part)) state.attributes[name] = values;
+  state.instance = ZEPSandbox::InstanceValues(part);
+  state.discipline = ZEPSandbox::DisciplineOf(part);
+  state.events = ZEPSandbox::Events().size();
+  return state;
+}
+
+std::string Describe(Values const& values) {
+  std::string text = "[";
+  for (ZEPSandbox::AttributeScalar const& value : values) {
+    if (text.size() > 1) text += ", ";
+    std::visit(
+        [&text](auto const& each) {
+          using Each = std::decay_t<decltype(each)>;
+          if constexpr (std::is_same_v<Each, std::string>) {
+            text += "\"" + each + "\"";
+          } else if constexpr (std::is_same_v<Each, ZEPSandbox::DateValue>) {
+            text += "date " + std::to_string(each.seconds);
+          } else {
+            text += std::to_string(each);
+          }
+        },
+        value);
+  }
+  return text + "]";
+}
+
+char const* const kOperationNames[] = {
+    "InitialSetValue", "SetBooleanMva",  "SetDoubleMva",       "SetIntegerMva", "SetStringMva",
+    "SetDateMva",      "SetNatureValue", "SetDisciplineValue", "SetUsageValue", "SetApplicativeParameters"};
+char const* const kShapeNames[] = {"Integer", "Real",        "String",  "Boolean", "Date",
+                                   "OfType",  "WithoutParm", "Untyped", "Missing", "List"};
+
+std::string DescribeValue(ValueSpec const& spec) {
+  std::string text = kShapeNames[static_cast<int>(spec.shape)];
+  switch (spec.shape) {
+    case ValueShape::Integer:
+      return text + " " + std::to_string(spec.integer);
+    case ValueShape::Real:
+      return text + " " + spec.type + " " + std::to_string(spec.real);
+    case ValueShape::Boolean:
+      return text + " " + std::to_string(spec.boolean);
+    case ValueShape::List:
+      text += " [";
+      for (ValueSpec const& item : spec.items) text += DescribeValue(item) + "; ";
+      return text + "]";
+    case ValueShape::Missing:
+      return text;
+    default:
+      break;
+  }
+  return text + " " + spec.type + " \"" + ReadText(spec.text) + "\"";
+}
+
+// The input and the journal of the call, for a broken rule's report.
+std::string DescribeRun(Run const& run, std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  std::string text = std::string("  operation: ") + kOperationNames[static_cast<int>(run.operation)] + " \"" +
+                     ReadText(run.name) + "\" (" + std::to_string(run.name.size()) + " bytes)\n";
+  for (ValueSpec const& value : run.values) text += "  value: " + DescribeValue(value) + "\n";
+  if (!run.items.empty()) text += "  items: " + Describe(run.items) + "\n";
+  text += "  faces: entity " + std::to_string(run.faces.specializedEntity) + ", instance " +
+          std::to_string(run.faces.knowledgeInstance) + ", model attributes " + std::to_string(run.modelAttributes) +
+          "\n";
+  for (auto const& [name, values] : run.start) text += "  start: " + name + " = " + Describe(values) + "\n";
+  for (ZEPSandbox::Fault const& fault : run.faults) {
+    text += "  fault: " + fault.operation + "(" + fault.argument + ") #" + std::to_string(fault.nth) + " -> " +
+            ZEPSandbox::DescribeResult(fault.code) + (fault.takesEffect ? " with effect" : "") + "\n";
+  }
+  text += "  journal:\n";
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    text += "    " + entry.operation + " " + entry.object + " " + entry.argument + "=" + entry.detail;
+    if (entry.result) text += " -> " + ZEPSandbox::DescribeResult(*entry.result);
+    text += "\n";
+  }
+  return text;
+}
+
+bool IsAttributeOperation(Operation operation) {
+  return operation != Operation::SetNatureValue && operation != Operation::SetDisciplineValue &&
+         operation != Operation::SetUsageValue && operation != Operation::SetApplicativeParameters;
+}
+
+template <class List, class Item>
+List HostList(Values const& items) {
+  List list;
+  for (ZEPSandbox::AttributeScalar const& item : items) list.Append(Item(std::get<Item>(item)));
+  return list;
+}
+
+ZEPListValZEPUnicodeString HostTexts(Values const& items) {
+  ZEPListValZEPUnicodeString list;
+  for (ZEPSandbox::AttributeScalar const& item : items) list.Append(std::get<std::string>(item).c_str());
+  return list;
+}
+
+HRESULT Call(Run const& run, ZEPBaseUnknown const* part, std::vector<ZEPIValue_var> const& values) {
+  ZEPString const name(run.name.data(), static_cast<int>(run.name.size()));
+  ModelAttributes* attributes = ZEPSandbox::FindExtensionAs<ModelAttributes>(part, kModelAttributesName);
+  Properties* properties = ZEPSandbox::FindExtensionAs<Properties>(part, kPropertiesName);
+  switch (run.operation) {
+    case Operation::InitialSetValue:
+      return attributes->InitialSetValue(name, values[0]);
+    case Operation::SetBooleanMva:
+      return attributes->SetBooleanMva(name, HostList<ZEPListValZEPBoolean, unsigned char>(run.items));
+    case Operation::SetDoubleMva:
+      return attributes->SetDoubleMva(name, HostList<ZEPRawColldouble, double>(run.items));
+    case Operation::SetIntegerMva:
+      return attributes->SetIntegerMva(name, HostList<ZEPRawCollint, int>(run.items));
+    case Operation::SetStringMva:
+      return attributes->SetStringMva(name, HostTexts(run.items));
+    case Operation::SetDateMva: {
+      ZEPTime date;
+      Require(date.Settime_t(run.dateSeconds) != 0, "a decoded date is in the host's range");
+      return attributes->SetDateMva(name, date, run.position);
+    }
+    case Operation::SetNatureValue:
+      return properties->SetNatureValue(values[0]);
+    case Operation::SetDisciplineValue:
+      return properties->SetDisciplineValue(values[0]);
+    case Operation::SetUsageValue:
+      return properties->SetUsageValue(values[0]);
+    case Operation::SetApplicativeParameters:
+      break;
+  }
+  return properties->SetApplicativeParameters(values[0], values[1], values[2]);
+}
+
+// Codes the operation makes itself; `exclusive` when it passes on no code
+// of the host's.
+std::set<HRESULT> OwnCodes(Operation operation, bool& exclusive) {
+  exclusive = !IsAttributeOperation(operation);
+  if (operation == Operation::SetApplicativeParameters) return {S_OK, E_FAIL};
+  if (exclusive) return {S_OK, E_FAIL, E_UNEXPECTED};
+  return {S_OK, E_INVALIDARG, E_FAIL};
+}
+
+void CheckResult(Run const& run, HRESULT hr, std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  bool exclusive = false;
+  std::set<HRESULT> allowed = OwnCodes(run.operation, exclusive);
+  if (!exclusive) {
+    for (ZEPSandbox::JournalEntry const& entry : journal) {
+      if (entry.result) allowed.insert(*entry.result);
+    }
+  }
+  Require(allowed.count(hr) != 0, "the result is the operation's own code or one a host call answered",
+          ZEPSandbox::DescribeResult(hr));
+}
+
+// Whether a failure may leave the named attribute changed.
+bool PartialWriteAllowed(Run const& run, HRESULT hr) {
+  for (ZEPSandbox::Fault const& fault : run.faults) {
+    if (fault.takesEffect || fault.operation == "ZEPPLMClientCoreAttrCollection::Remove") return true;
+  }
+  if (!IsAttributeOperation(run.operation)) return hr != E_UNEXPECTED;
+  ValueSpec const* value = run.values.empty() ? nullptr : &run.values.front();
+  bool const dateList = run.operation == Operation::InitialSetValue && value->shape == ValueShape::List &&
+                        !value->items.empty() &&
+                        (value->items.front().shape == ValueShape::Date ||
+                         (value->items.front().shape == ValueShape::OfType && value->items.front().type == "Date"));
+  return dateList;
+}
+
+void CheckState(Run const& run, HRESULT hr, State const& before, State const& after) {
+  std::set<std::string> named = {run.name};
+  if (!IsAttributeOperation(run.operation)) named = {"V_nature", "V_usage", "V_discipline"};
+  for (auto const& [name, values] : before.attributes) {
+    Values const& now = after.attributes.at(name);
+    bool const mayChange = named.count(name) != 0 && (SUCCEEDED(hr) || PartialWriteAllowed(run, hr));
+    Require(mayChange || now == values, "an attribute changes only when the call writes it",
+            name + ": " + Describe(values) + " became " + Describe(now) + ", " + ZEPSandbox::DescribeResult(hr));
+  }
+  // Only an empty list goes to the knowledge instance, and the properties
+  // record their values there.
+  bool const emptyList = run.operation == Operation::InitialSetValue && run.values.front().shape == ValueShape::List &&
+                         run.values.front().items.empty();
+  bool const touchesInstance = !IsAttributeOperation(run.operation) || emptyList;
+  Require(touchesInstance || after.instance == before.instance, "the knowledge instance changes only when recorded");
+  bool const setsDiscipline =
+      run.operation == Operation::SetDisciplineValue || run.operation == Operation::SetApplicativeParameters;
+  Require(setsDiscipline || after.discipline == before.discipline, "only the discipline setters add a discipline");
+  // Only the properties make this code themselves, and pass none of the
+  // host's on.
+  if (hr == E_UNEXPECTED && !IsAttributeOperation(run.operation)) {
+    Require(after.instance == before.instance && after.discipline == before.discipline && after.events == before.events,
+            "an object without a face it must offer is left as it was");
+  }
+}
+
+void CheckExpectation(Run const& run, HRESULT hr, State const& before, State const& after) {
+  if (!run.faults.empty() || !IsAttributeOperation(run.operation)) return;
+  auto const found = before.attributes.find(run.name);
+  Values const previous = found != before.attributes.end() ? found->second : Values{};
+  Expectation const expected = Expect(run, previous);
+  std::string const seen = ZEPSandbox::DescribeResult(hr);
+  if (expected.result == Expectation::Result::Succeeds) Require(SUCCEEDED(hr), "the call succeeds", seen);
+  if (expected.result == Expectation::Result::Fails) Require(FAILED(hr), "the call fails", seen);
+  if (expected.known && found != before.attributes.end()) {
+    Values const& now = after.attributes.at(run.name);
+    Require(now == expected.values, "the attribute holds what the call writes",
+            Describe(now) + " instead of " + Describe(expected.values) + ", " + seen);
+  }
+  if (FAILED(hr) && found != before.attributes.end() && after.attributes.at(run.name) == previous) {
+    Require(after.events == before.events, "no event without a write");
+  }
+}
+
+void Check(Run const& run) {
+  ZEPSandbox::Reset();
+  // Before anything of the run is made: once the part and the values are
+  // gone, every reference of the run must have been given back, those the
+  // part's knowledge instance kept included.
+  ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+  Require(SUCCEEDED(ZEPSandbox::DefineLateType("Part", PartAttributes())), "the part's late type is declared");
+  Require(SUCCEEDED(ZEPSandbox::DefineDisciplineType("Mechanical", "MechanicalDiscipline")),
+          "the discipline type is declared");
+  std::vector<ZEPSandbox::ExtensionSpec> extensions;
+  if (run.modelAttributes || IsAttributeOperation(run.operation)) {
+    extensions.push_back(ZEPSandbox::MakeExtension<ModelAttributes, ZEPIPsiModelAttributes>(kModelAttributesName));
+  }
+  extensions.push_back(ZEPSandbox::MakeExtension<Properties>(kPropertiesName));
+  ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("Part", extensions, run.faces);
+  Require(!!part, "the part is made");
+  for (auto const& [name, values] : run.start) {
+    Require(SUCCEEDED(ZEPSandbox::WriteAttribute(part, name, values)), "the starting values are written", name);
+  }
+  std::vector<ZEPIValue_var> values;
+  for (ValueSpec const& spec : run.values) values.push_back(Make(spec));
+  State const before = Snapshot(part);
+
+  ZEPSandbox::ClearJournal();
+  for (ZEPSandbox::Fault const& fault : run.faults) ZEPSandbox::InjectFault(fault);
+  HRESULT const hr = Call(run, part, values);
+  ZEPSandbox::ClearFaults();
+  std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
+  Context() = [&run, &journal] { return DescribeRun(run, journal); };
+
+  Require(ZEPSandbox::ReleaseFaults().empty(), "no Release below zero");
+  CheckResult(run, hr, journal);
+  State const after = Snapshot(part);
+  CheckState(run, hr, before, after);
+  CheckExpectation(run, hr, before, after);
+
+  values.clear();
+  part = nullptr;
+  ZEPSandbox::Reset();
+  std::vector<ZEPSandbox::HeldReference> const unbalanced = ZEPSandbox::UnbalancedSince(mark);
+  Require(unbalanced.empty(), "every reference the call took is given back",
+          unbalanced.empty() ? std::string()
+                             : unbalanced.front().object + " " + std::to_string(unbalanced.front().references));
+  Require(ZEPSandbox::ReleaseFaults().empty(), "no Release below zero");
+  Context() = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ZEPSandbox::SetTraceEcho(false);
+  // The dispatch's dictionary handles are made by their first calls and kept
+  // for the whole process: make them here, with the dictionary there.
+  Run warmUp;
+  warmUp.name = "V_count";
+  warmUp.values = {ValueSpec{ValueShape::Integer, 1, 0.0, 0, "", "", {}}};
+  Check(warmUp);
+  warmUp.values.front() = ValueSpec{ValueShape::List, 0, 0.0, 0, "", "", {warmUp.values.front()}};
+  warmUp.name = "V_counts";
+  Check(warmUp);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  Check(Decode(input));
+  return 0;
+}
