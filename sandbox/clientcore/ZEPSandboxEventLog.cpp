@@ -1,62 +1,151 @@
-// The PLM event log. Events are kept per recording thread, each stamped from
-// one global sequence, so that writers on separate threads share no lock;
-// reading merges them back into the order they were recorded in.
+// The PLM event log. Events are kept per recording thread, so that writers on
+// separate threads share no lock and write no shared memory: each event is
+// stamped with the steady clock and its place in its thread's list, and each
+// thread with a number it is given once, when its list is made. Reading
+// merges the lists by (time, thread number, place).
+//
+// Within a thread the place keeps the order exact. Events of threads that ran
+// one after the other (the second started after the first was joined, or took
+// a lock the first let go) keep the clock's order: the steady clock never goes
+// back from one such reading to the next, and a hand-over between threads
+// takes far longer than the clock's tick, so their stamps differ.
 
 #include "ZEPSandboxClientCore.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
-struct StampedEvent {
-  unsigned long long sequence;
-  ZEPSandbox::Event event;
+using Clock = std::chrono::steady_clock;
+
+// A thread's events, kept small: the texts an event names (its category, the
+// object's late type and identity) are stored once per thread and referred to
+// by number, and the events sit in chunks that double in capacity and never
+// move. Every growth of the process's memory locks the memory map that all
+// threads share, so recording grows it by a few bytes an event, in a number of
+// steps that grows with the logarithm of the events kept.
+class ThreadLog {
+ public:
+  void Append(Clock::time_point time, ZEPSandbox::Event event) {
+    if (_chunks.empty() || _chunks.back().size() == _chunks.back().capacity()) {
+      std::size_t const capacity = _chunks.empty() ? kFirstChunkEntries : 2 * _chunks.back().capacity();
+      _chunks.emplace_back();
+      _chunks.back().reserve(capacity);
+    }
+    _chunks.back().push_back(Entry{time, Intern(std::move(event.category), _lastCategory),
+                                   Intern(std::move(event.objectType), _lastObjectType),
+                                   Intern(std::move(event.objectId), _lastObjectId), event.action});
+  }
+
+  // Calls visit(time, place in this thread's list, event) in recording order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    std::size_t place = 0;
+    for (std::vector<Entry> const& chunk : _chunks) {
+      for (Entry const& entry : chunk) {
+        visit(entry.time, place++,
+              ZEPSandbox::Event{*_texts[entry.category], *_texts[entry.objectType], *_texts[entry.objectId],
+                                entry.action});
+      }
+    }
+  }
+
+  void Clear() {
+    std::vector<std::vector<Entry>>().swap(_chunks);
+    std::vector<std::string const*>().swap(_texts);
+    std::unordered_map<std::string, std::uint32_t>().swap(_numberOf);
+  }
+
+ private:
+  static constexpr std::size_t kFirstChunkEntries = 256;
+
+  struct Entry {
+    Clock::time_point time;
+    std::uint32_t category;  // numbers of texts
+    std::uint32_t objectType;
+    std::uint32_t objectId;
+    int action;
+  };
+
+  // The number of `text`, given it when new. Consecutive events mostly name
+  // the same texts, so the last number of the field is tried first.
+  std::uint32_t Intern(std::string&& text, std::uint32_t& last) {
+    if (last < _texts.size() && *_texts[last] == text) return last;
+    auto const [found, added] = _numberOf.try_emplace(std::move(text), static_cast<std::uint32_t>(_texts.size()));
+    if (added) _texts.push_back(&found->first);
+    last = found->second;
+    return last;
+  }
+
+  std::vector<std::vector<Entry>> _chunks;
+  std::unordered_map<std::string, std::uint32_t> _numberOf;
+  std::vector<std::string const*> _texts;  // by number: the keys of _numberOf, whose nodes never move
+  std::uint32_t _lastCategory = 0;
+  std::uint32_t _lastObjectType = 0;
+  std::uint32_t _lastObjectId = 0;
 };
 
 struct ThreadEvents {
+  explicit ThreadEvents(unsigned long long number) : number(number) {}
+
+  unsigned long long const number;
   std::mutex mutex;  // taken by its thread and by readers, never by other writers
-  std::vector<StampedEvent> events;
+  ThreadLog events;
 };
 
-std::atomic<unsigned long long> gSequence{0};
 std::mutex gThreadsMutex;
+unsigned long long gNextThreadNumber = 0;             // under gThreadsMutex
 std::vector<std::shared_ptr<ThreadEvents>> gThreads;  // also those of threads that have ended
 
 ThreadEvents& ThisThreadEvents() {
   thread_local std::shared_ptr<ThreadEvents> mine = [] {
-    auto events = std::make_shared<ThreadEvents>();
     std::lock_guard<std::mutex> lock(gThreadsMutex);
-    gThreads.push_back(events);
-    return events;
+    gThreads.push_back(std::make_shared<ThreadEvents>(gNextThreadNumber++));
+    return gThreads.back();
   }();
   return *mine;
 }
+
+struct MergedEvent {
+  Clock::time_point time;
+  unsigned long long thread;
+  std::size_t place;
+  ZEPSandbox::Event event;
+};
 
 }  // namespace
 
 void ZEPSandboxRecordEvent(ZEPSandbox::Event event) {
   ThreadEvents& mine = ThisThreadEvents();
   std::lock_guard<std::mutex> lock(mine.mutex);
-  // Stamped under the thread's lock, so a reader never sees a later stamp of
-  // this thread without the earlier ones.
-  mine.events.push_back(StampedEvent{gSequence.fetch_add(1, std::memory_order_relaxed), std::move(event)});
+  mine.events.Append(Clock::now(), std::move(event));
 }
 
 std::vector<ZEPSandbox::Event> ZEPSandboxRecordedEvents() {
-  std::vector<StampedEvent> all;
+  std::vector<MergedEvent> all;
   {
     std::lock_guard<std::mutex> lock(gThreadsMutex);
     for (std::shared_ptr<ThreadEvents> const& thread : gThreads) {
       std::lock_guard<std::mutex> threadLock(thread->mutex);
-      all.insert(all.end(), thread->events.begin(), thread->events.end());
+      thread->events.ForEach([&](Clock::time_point time, std::size_t place, ZEPSandbox::Event event) {
+        all.push_back(MergedEvent{time, thread->number, place, std::move(event)});
+      });
     }
   }
-  std::sort(all.begin(), all.end(),
-            [](StampedEvent const& left, StampedEvent const& right) { return left.sequence < right.sequence; });
+  std::sort(all.begin(), all.end(), [](MergedEvent const& left, MergedEvent const& right) {
+    return std::tie(left.time, left.thread, left.place) < std::tie(right.time, right.thread, right.place);
+  });
   std::vector<ZEPSandbox::Event> events;
   events.reserve(all.size());
-  for (StampedEvent& stamped : all) events.push_back(std::move(stamped.event));
+  for (MergedEvent& merged : all) events.push_back(std::move(merged.event));
   return events;
 }
 
@@ -64,9 +153,9 @@ void ZEPSandboxClearEvents() {
   std::lock_guard<std::mutex> lock(gThreadsMutex);
   for (std::shared_ptr<ThreadEvents> const& thread : gThreads) {
     std::lock_guard<std::mutex> threadLock(thread->mutex);
-    std::vector<StampedEvent>().swap(thread->events);
+    thread->events.Clear();
   }
-  // The buffers of threads that have ended are no one's any more.
+  // The lists of threads that have ended are no one's any more.
   gThreads.erase(std::remove_if(gThreads.begin(), gThreads.end(),
                                 [](std::shared_ptr<ThreadEvents> const& thread) { return thread.use_count() == 1; }),
                  gThreads.end());

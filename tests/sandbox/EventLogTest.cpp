@@ -168,6 +168,39 @@ TEST_F(EventLogTest, EventsFromSeveralThreads) {
   }
 }
 
+// Events of threads that ran one after the other, the reading thread's own
+// between them, come back in the order they were logged; each thread logs
+// more than one chunk of its store.
+TEST_F(EventLogTest, ThreadsThatRanInTurnKeepTheirOrder) {
+  constexpr int kEvents = 300;
+  std::vector<std::string> expected;
+  auto logEvents = [&](std::string const& category, int count) {
+    ZEPPLMCommonPrivateEventServices events(category.c_str());
+    for (int i = 0; i < count; ++i) {
+      auto const action = static_cast<ZEPPLMModelerEventActionType>(1 + i % 8);
+      EXPECT_HR(S_OK, events.LogPLMEvent(part, action));
+    }
+  };
+  auto expectEvents = [&](std::string const& category, int count) {
+    for (int i = 0; i < count; ++i) expected.push_back(category + " " + std::to_string(1 + i % 8));
+  };
+  // This thread's list is made first, so its number is the lowest.
+  logEvents("Main", 3);
+  expectEvents("Main", 3);
+  for (int t = 0; t < 3; ++t) {
+    std::string const category = "Thread" + std::to_string(t);
+    std::thread([&] { logEvents(category, kEvents); }).join();
+    expectEvents(category, kEvents);
+    logEvents("Main", 2);
+    expectEvents("Main", 2);
+  }
+  std::vector<std::string> logged;
+  for (ZEPSandbox::Event const& event : ZEPSandbox::Events()) {
+    logged.push_back(event.category + " " + std::to_string(event.action));
+  }
+  EXPECT_EQ(expected, logged);
+}
+
 // The base accepts every notification but the two deletion-in-context ones,
 // which it leaves to the modeler (E_NOTIMPL); each is journaled on the
 // adaptor, and can be faulted.
