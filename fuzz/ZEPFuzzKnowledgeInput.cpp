@@ -160,9 +160,11 @@ std::vector<ZEPSandbox::Fault> DecodeFaults(FuzzedDataProvider& input, std::stri
     if (input.ConsumeBool()) fault.argument = faultable.argument == std::string("name") ? name : faultable.argument;
     fault.nth = input.ConsumeIntegralInRange<int>(0, 3);
     fault.code = input.ConsumeBool() ? Pick(input, kCodes) : input.ConsumeIntegral<HRESULT>();
-    // A query that fails hands out nothing, by the object model's contract,
-    // so a query's fault never takes effect.
-    fault.takesEffect = fault.operation != "ZEPBaseUnknown::QueryInterface" && input.ConsumeBool();
+    // A host operation that answers success has done its work (a size read
+    // gave the size), and a query that fails hands out nothing, by the object
+    // model's contract: only other failures may come with or without effect.
+    bool const query = fault.operation == "ZEPBaseUnknown::QueryInterface";
+    fault.takesEffect = SUCCEEDED(fault.code) || (!query && input.ConsumeBool());
     faults.push_back(fault);
   }
   return faults;

@@ -15,7 +15,7 @@ locks=$(printf '%s\n' "$imports" | awk '{ print $NF }' | sed 's/@.*//' |
   grep -E '^(pthread_(mutex|rwlock|spin|cond|barrier|once)|sem_|mtx_|cnd_|call_once)|__once_proxy|futex|condition_variable|_ZNSt[0-9]+(recursive_|timed_|recursive_timed_|shared_|shared_timed_)?mutex')
 
 if [ -n "$locks" ]; then
-  echo "FAIL: $library imports lock functions:" $locks
+  echo "FAIL: $library imports lock functions: $(printf '%s\n' "$locks" | tr '\n' ' ')"
   exit 1
 fi
 echo "ok: $library imports no lock function"
