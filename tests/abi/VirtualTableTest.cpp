@@ -35,6 +35,19 @@ namespace {
 using ZEPExportedInterface::ExportedClass;
 using ZEPExportedInterface::Symbol;
 
+// clang's AddressSanitizer counts the redzone it puts behind a global in the
+// global's symbol size, so there the size only bounds the table from above.
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEP_GLOBAL_SIZES_PADDED 1
+#endif
+#endif
+#ifdef ZEP_GLOBAL_SIZES_PADDED
+constexpr bool kGlobalSizesPadded = true;
+#else
+constexpr bool kGlobalSizesPadded = false;
+#endif
+
 // An Itanium virtual table: the offset to the top of the object, the type
 // information, then the slots; objects point at the first slot.
 struct VirtualTable {
@@ -91,7 +104,11 @@ TEST(LibraryVirtualTables, EachSlotHoldsTheOperationDeclaredThere) {
     SCOPED_TRACE(exported.name);
     VirtualTable const table = FindVirtualTable(exported.virtualTable);
     ASSERT_NE(nullptr, table.words) << exported.virtualTable << " is not exported";
-    ASSERT_EQ(static_cast<std::size_t>(exported.slotCount), table.slotCount);
+    if (kGlobalSizesPadded) {
+      ASSERT_LE(static_cast<std::size_t>(exported.slotCount), table.slotCount);
+    } else {
+      ASSERT_EQ(static_cast<std::size_t>(exported.slotCount), table.slotCount);
+    }
     EXPECT_EQ(nullptr, table.words[0]) << "the class is its object's primary part";
     EXPECT_EQ(dlsym(RTLD_DEFAULT, exported.typeInfo), table.words[1]);
 
