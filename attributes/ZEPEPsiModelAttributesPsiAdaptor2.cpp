@@ -4,7 +4,7 @@
 #include "ZEPPLMClientCoreAttrMgr.h"
 #include "ZEPPLMCommonPrivateEventServices.h"
 #include "ZEPPLMModelerEventActionType.h"
-#include "ZEPPrdSpecializedEntity_internal.h"
+#include "ZEPPrdEntityQuery_internal.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
 
 namespace {

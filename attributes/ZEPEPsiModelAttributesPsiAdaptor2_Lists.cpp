@@ -3,7 +3,7 @@
 #include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPPLMClientCoreAttrCollection.h"
 #include "ZEPPLMClientCoreAttrMgr.h"
-#include "ZEPPrdSpecializedEntity_internal.h"
+#include "ZEPPrdEntityQuery_internal.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
 
 // The multi-valued writes work on the attribute's collection. The entity is

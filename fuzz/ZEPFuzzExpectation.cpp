@@ -25,8 +25,8 @@ Row RowOfType(std::string const& type) {
   return Row::None;
 }
 
-Row RowOf(ValueSpec const& spec) {
-  switch (spec.shape) {
+Row RowOf(ValueSpec const& recipe) {
+  switch (recipe.shape) {
     case ValueShape::Integer:
       return Row::Integer;
     case ValueShape::Boolean:
@@ -36,7 +36,7 @@ Row RowOf(ValueSpec const& spec) {
     case ValueShape::Real:
     case ValueShape::String:
     case ValueShape::OfType:
-      return RowOfType(spec.type);
+      return RowOfType(recipe.type);
     case ValueShape::Missing:
       return Row::Null;
     case ValueShape::WithoutParm:
@@ -66,24 +66,24 @@ Kind KindOf(Row row) {
 // A value made from a number reads as that number; one made from a text of
 // a numeric or boolean type reads as the knowledge layer parses it, which is
 // not this target's to say.
-bool ReadIsKnown(ValueSpec const& spec) {
-  if (spec.shape != ValueShape::OfType) return true;
-  Row const row = RowOf(spec);
+bool ReadIsKnown(ValueSpec const& recipe) {
+  if (recipe.shape != ValueShape::OfType) return true;
+  Row const row = RowOf(recipe);
   return row == Row::String || row == Row::StringFamily || row == Row::Date || row == Row::None;
 }
 
-ZEPSandbox::AttributeScalar ReadAs(ValueSpec const& spec, Row row) {
+ZEPSandbox::AttributeScalar ReadAs(ValueSpec const& recipe, Row row) {
   switch (row) {
     case Row::Integer:
-      return spec.integer;
+      return recipe.integer;
     case Row::Real:
-      return spec.real;
+      return recipe.real;
     case Row::Boolean:
-      return static_cast<unsigned char>(spec.boolean != 0 ? 1 : 0);
+      return static_cast<unsigned char>(recipe.boolean != 0 ? 1 : 0);
     default:
       break;
   }
-  return ReadText(spec.text);
+  return ReadText(recipe.text);
 }
 
 // Whether the client core takes a write of `kind` to the attribute.
@@ -102,17 +102,17 @@ Expectation Writes(bool writable, Values values, Values const& before) {
 }
 
 // The single-value dispatch, through the typed single-valued setters.
-Expectation ExpectSingle(Run const& run, ValueSpec const& spec, Values const& before) {
-  Row const row = RowOf(spec);
+Expectation ExpectSingle(Run const& run, ValueSpec const& recipe, Values const& before) {
+  Row const row = RowOf(recipe);
   if (row == Row::Null || row == Row::NoType || row == Row::None) return Fails(before);
   // A real for the tree order is taken and dropped before anything else.
   if (row == Row::Real && run.name == "V_TreeOrder") return Expectation{Result::Succeeds, true, before};
-  if (!ReadIsKnown(spec)) return Expectation{};
+  if (!ReadIsKnown(recipe)) return Expectation{};
   long long seconds = 0;
-  bool const isDate = ReadSeconds(spec.text, seconds);
+  bool const isDate = ReadSeconds(recipe.text, seconds);
   switch (row) {
     case Row::String:
-      if (Writable(run, Kind::String, false)) return Writes(true, {ReadText(spec.text)}, before);
+      if (Writable(run, Kind::String, false)) return Writes(true, {ReadText(recipe.text)}, before);
       // Refused as a text by a client core that has the entity: tried as a
       // date in seconds.
       return Writes(run.faces.specializedEntity && isDate && Writable(run, Kind::Date, false),
@@ -122,7 +122,7 @@ Expectation ExpectSingle(Run const& run, ValueSpec const& spec, Values const& be
     default:
       break;
   }
-  return Writes(Writable(run, KindOf(row), false), {ReadAs(spec, row)}, before);
+  return Writes(Writable(run, KindOf(row), false), {ReadAs(recipe, row)}, before);
 }
 
 // Whether a later item of a list passes the test of the first one's row.

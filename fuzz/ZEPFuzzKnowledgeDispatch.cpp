@@ -86,25 +86,25 @@ char const* const kOperationNames[] = {
 char const* const kShapeNames[] = {"Integer", "Real",        "String",  "Boolean", "Date",
                                    "OfType",  "WithoutParm", "Untyped", "Missing", "List"};
 
-std::string DescribeValue(ValueSpec const& spec) {
-  std::string text = kShapeNames[static_cast<int>(spec.shape)];
-  switch (spec.shape) {
+std::string DescribeValue(ValueSpec const& recipe) {
+  std::string text = kShapeNames[static_cast<int>(recipe.shape)];
+  switch (recipe.shape) {
     case ValueShape::Integer:
-      return text + " " + std::to_string(spec.integer);
+      return text + " " + std::to_string(recipe.integer);
     case ValueShape::Real:
-      return text + " " + spec.type + " " + std::to_string(spec.real);
+      return text + " " + recipe.type + " " + std::to_string(recipe.real);
     case ValueShape::Boolean:
-      return text + " " + std::to_string(spec.boolean);
+      return text + " " + std::to_string(recipe.boolean);
     case ValueShape::List:
       text += " [";
-      for (ValueSpec const& item : spec.items) text += DescribeValue(item) + "; ";
+      for (ValueSpec const& item : recipe.items) text += DescribeValue(item) + "; ";
       return text + "]";
     case ValueShape::Missing:
       return text;
     default:
       break;
   }
-  return text + " " + spec.type + " \"" + ReadText(spec.text) + "\"";
+  return text + " " + recipe.type + " \"" + ReadText(recipe.text) + "\"";
 }
 
 // The input and the journal of the call, for a broken rule's report.
@@ -279,7 +279,7 @@ void Check(Run const& run) {
     Require(SUCCEEDED(ZEPSandbox::WriteAttribute(part, name, values)), "the starting values are written", name);
   }
   std::vector<ZEPIValue_var> values;
-  for (ValueSpec const& spec : run.values) values.push_back(Make(spec));
+  for (ValueSpec const& recipe : run.values) values.push_back(Make(recipe));
   State const before = Snapshot(part);
 
   ZEPSandbox::ClearJournal();

@@ -66,47 +66,47 @@ std::string DecodeText(FuzzedDataProvider& input) {
 }
 
 ValueSpec DecodeValue(FuzzedDataProvider& input, int depth) {
-  ValueSpec spec;
+  ValueSpec recipe;
   int const last = static_cast<int>(depth < kDeepestList ? ValueShape::List : ValueShape::Missing);
-  spec.shape = static_cast<ValueShape>(input.ConsumeIntegralInRange<int>(0, last));
-  switch (spec.shape) {
+  recipe.shape = static_cast<ValueShape>(input.ConsumeIntegralInRange<int>(0, last));
+  switch (recipe.shape) {
     case ValueShape::Integer:
-      spec.integer = input.ConsumeIntegral<int>();
+      recipe.integer = input.ConsumeIntegral<int>();
       break;
     case ValueShape::Real:
-      spec.real = input.ConsumeFloatingPoint<double>();
-      spec.type = Pick(input, kRealTypes);
+      recipe.real = input.ConsumeFloatingPoint<double>();
+      recipe.type = Pick(input, kRealTypes);
       break;
     case ValueShape::String:
-      spec.text = DecodeText(input);
-      spec.type = Pick(input, kStringTypes);
+      recipe.text = DecodeText(input);
+      recipe.type = Pick(input, kStringTypes);
       break;
     case ValueShape::Boolean:
-      spec.boolean = input.ConsumeIntegral<unsigned char>();
+      recipe.boolean = input.ConsumeIntegral<unsigned char>();
       break;
     case ValueShape::Date:
-      spec.text =
+      recipe.text =
           input.ConsumeBool()
               ? std::to_string(input.ConsumeIntegralInRange<long long>(kEarliestSeconds - 1, kLatestSeconds + 1))
               : DecodeText(input);
       break;
     case ValueShape::OfType:
-      spec.type = Pick(input, kAnyTypes);
-      spec.text = DecodeText(input);
+      recipe.type = Pick(input, kAnyTypes);
+      recipe.text = DecodeText(input);
       break;
     case ValueShape::WithoutParm:
     case ValueShape::Untyped:
-      spec.text = DecodeText(input);
+      recipe.text = DecodeText(input);
       break;
     case ValueShape::Missing:
       break;
     case ValueShape::List: {
       int const count = input.ConsumeIntegralInRange<int>(0, kMostItems);
-      for (int i = 0; i < count; ++i) spec.items.push_back(DecodeValue(input, depth + 1));
+      for (int i = 0; i < count; ++i) recipe.items.push_back(DecodeValue(input, depth + 1));
       break;
     }
   }
-  return spec;
+  return recipe;
 }
 
 // Mostly a declared name, so that writes land; else an empty, non-ASCII or
@@ -233,29 +233,29 @@ Run Decode(FuzzedDataProvider& input) {
   return run;
 }
 
-ZEPIValue_var Make(ValueSpec const& spec) {
-  switch (spec.shape) {
+ZEPIValue_var Make(ValueSpec const& recipe) {
+  switch (recipe.shape) {
     case ValueShape::Integer:
-      return ZEPSandbox::MakeInteger(spec.integer);
+      return ZEPSandbox::MakeInteger(recipe.integer);
     case ValueShape::Real:
-      return ZEPSandbox::MakeReal(spec.real, spec.type);
+      return ZEPSandbox::MakeReal(recipe.real, recipe.type);
     case ValueShape::String:
-      return ZEPSandbox::MakeString(spec.text, spec.type);
+      return ZEPSandbox::MakeString(recipe.text, recipe.type);
     case ValueShape::Boolean:
-      return ZEPSandbox::MakeBoolean(spec.boolean);
+      return ZEPSandbox::MakeBoolean(recipe.boolean);
     case ValueShape::Date:
-      return ZEPSandbox::MakeDate(spec.text);
+      return ZEPSandbox::MakeDate(recipe.text);
     case ValueShape::OfType:
-      return ZEPSandbox::MakeValueOfType(spec.type, spec.text);
+      return ZEPSandbox::MakeValueOfType(recipe.type, recipe.text);
     case ValueShape::WithoutParm:
-      return ZEPSandbox::MakeValueWithoutParm(spec.text);
+      return ZEPSandbox::MakeValueWithoutParm(recipe.text);
     case ValueShape::Untyped:
-      return ZEPSandbox::MakeUntypedValue(spec.text);
+      return ZEPSandbox::MakeUntypedValue(recipe.text);
     case ValueShape::Missing:
       break;
     case ValueShape::List: {
       std::vector<ZEPIValue_var> items;
-      for (ValueSpec const& item : spec.items) items.push_back(Make(item));
+      for (ValueSpec const& item : recipe.items) items.push_back(Make(item));
       return ZEPSandbox::MakeList(items);
     }
   }

@@ -65,8 +65,8 @@ ZEPSandbox::AttributeDeclaration const* FindDeclaration(std::string const& name)
 
 Run Decode(FuzzedDataProvider& input);
 
-// The value of `spec`; an empty handle for Missing.
-ZEPIValue_var Make(ValueSpec const& spec);
+// The value of `recipe`; an empty handle for Missing.
+ZEPIValue_var Make(ValueSpec const& recipe);
 
 // The text the knowledge layer reads from a value: up to the first NUL.
 std::string ReadText(std::string const& text);

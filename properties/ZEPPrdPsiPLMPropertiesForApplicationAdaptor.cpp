@@ -8,7 +8,7 @@
 #include "ZEPIType.h"
 #include "ZEPPLMCommonPrivateEventServices.h"
 #include "ZEPPLMModelerEventActionType.h"
-#include "ZEPPrdSpecializedEntity_internal.h"
+#include "ZEPPrdEntityQuery_internal.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
 #include "ZEPVar.h"
 

@@ -43,7 +43,7 @@ class ExtensionRecords {
 };
 
 struct ExtensionMaker {
-  ZEPSandbox::ExtensionSpec spec;
+  ZEPSandbox::ExtensionSpec recipe;
   Family family;
 };
 

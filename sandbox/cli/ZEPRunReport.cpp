@@ -73,8 +73,8 @@ RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepar
   report.steps = std::move(steps);
   for (PreparedObject const& object : prepared.objects) {
     ObjectOutcome outcome;
-    outcome.name = object.spec->name;
-    outcome.lateType = object.spec->lateType;
+    outcome.name = object.recipe->name;
+    outcome.lateType = object.recipe->lateType;
     auto values = ZEPSandbox::ReadAttributes(object.component);
     for (ZEPSandbox::AttributeDeclaration const& declared : object.lateType->attributes) {
       AttributeOutcome attribute{declared.name, declared.kind, declared.multiValued, {}};

@@ -78,48 +78,48 @@ class Builder {
   }
 
   // Makes the value (and its items) once, under its name.
-  ZEPIValue_var Make(ValueSpec const& spec) {
+  ZEPIValue_var Make(ValueSpec const& recipe) {
     using Kind = ValueSpec::Kind;
-    if (spec.kind == Kind::Null) return ZEPIValue_var();
-    if (spec.kind == Kind::Reference) {
-      auto const* named = NamedValue(spec.name);
+    if (recipe.kind == Kind::Null) return ZEPIValue_var();
+    if (recipe.kind == Kind::Reference) {
+      auto const* named = NamedValue(recipe.name);
       return Make(*named);
     }
-    auto made = _prepared.values.find(spec.name);
+    auto made = _prepared.values.find(recipe.name);
     if (made != _prepared.values.end()) return made->second;
 
     ZEPIValue_var value;
     std::string unknownType;
-    switch (spec.kind) {
+    switch (recipe.kind) {
       case Kind::Integer:
-        value = ZEPSandbox::MakeInteger(spec.integer);
+        value = ZEPSandbox::MakeInteger(recipe.integer);
         break;
       case Kind::Real:
-        value = ZEPSandbox::MakeReal(spec.real, spec.type.empty() ? "Real" : spec.type);
+        value = ZEPSandbox::MakeReal(recipe.real, recipe.type.empty() ? "Real" : recipe.type);
         unknownType = " of the real family";
         break;
       case Kind::String:
-        value = ZEPSandbox::MakeString(spec.text, spec.type.empty() ? "String" : spec.type);
+        value = ZEPSandbox::MakeString(recipe.text, recipe.type.empty() ? "String" : recipe.type);
         unknownType = " of the string family";
         break;
       case Kind::Boolean:
-        value = ZEPSandbox::MakeBoolean(spec.boolean ? 1 : 0);
+        value = ZEPSandbox::MakeBoolean(recipe.boolean ? 1 : 0);
         break;
       case Kind::Date:
-        value = ZEPSandbox::MakeDate(spec.text);
+        value = ZEPSandbox::MakeDate(recipe.text);
         break;
       case Kind::OfType:
-        value = ZEPSandbox::MakeValueOfType(spec.type, spec.text);
+        value = ZEPSandbox::MakeValueOfType(recipe.type, recipe.text);
         break;
       case Kind::WithoutParm:
-        value = ZEPSandbox::MakeValueWithoutParm(spec.text);
+        value = ZEPSandbox::MakeValueWithoutParm(recipe.text);
         break;
       case Kind::Untyped:
-        value = ZEPSandbox::MakeUntypedValue(spec.text);
+        value = ZEPSandbox::MakeUntypedValue(recipe.text);
         break;
       case Kind::List: {
         std::vector<ZEPIValue_var> items;
-        for (ValueSpec const& item : spec.items) items.push_back(Make(item));
+        for (ValueSpec const& item : recipe.items) items.push_back(Make(item));
         value = ZEPSandbox::MakeList(items);
         break;
       }
@@ -128,12 +128,12 @@ class Builder {
         break;
     }
     if (!value) {
-      throw Refused{spec.at,
-                    "the sandbox cannot make the value " + Quoted(spec.name) +
-                        (spec.type.empty() ? std::string() : ": no known type " + Quoted(spec.type) + unknownType)};
+      throw Refused{recipe.at,
+                    "the sandbox cannot make the value " + Quoted(recipe.name) +
+                        (recipe.type.empty() ? std::string() : ": no known type " + Quoted(recipe.type) + unknownType)};
     }
-    _prepared.labels.Add(ZEPSandbox::LabelOf(value), spec.name);
-    _prepared.values[spec.name] = value;
+    _prepared.labels.Add(ZEPSandbox::LabelOf(value), recipe.name);
+    _prepared.values[recipe.name] = value;
     return value;
   }
 
@@ -151,7 +151,7 @@ class Builder {
       std::optional<ExtensionMaker> maker = _extensions.Maker(use, error);
       if (!maker) throw Refused{use.at, error};
       _families[object.name].emplace_back(use.name, maker->family);
-      specs.push_back(std::move(maker->spec));
+      specs.push_back(std::move(maker->recipe));
     }
     ZEPBaseUnknown_var component = ZEPSandbox::CreateComponent(object.lateType, specs, object.faces);
     if (!component) throw Refused{object.at, "the sandbox cannot make the object " + Quoted(object.name)};
@@ -203,14 +203,14 @@ class Builder {
 
 PreparedObject const* PreparedScenario::Object(std::string const& name) const {
   for (PreparedObject const& object : objects) {
-    if (object.spec->name == name) return &object;
+    if (object.recipe->name == name) return &object;
   }
   return nullptr;
 }
 
-ZEPIValue* PreparedScenario::Value(ValueSpec const& spec) const {
-  if (spec.kind == ValueSpec::Kind::Null) return nullptr;
-  auto found = values.find(spec.name);
+ZEPIValue* PreparedScenario::Value(ValueSpec const& recipe) const {
+  if (recipe.kind == ValueSpec::Kind::Null) return nullptr;
+  auto found = values.find(recipe.name);
   return found != values.end() ? found->second.Get() : nullptr;
 }
 

@@ -19,7 +19,7 @@
 namespace ZEPCli {
 
 struct PreparedObject {
-  ObjectSpec const* spec;
+  ObjectSpec const* recipe;
   LateTypeSpec const* lateType;
   ZEPBaseUnknown_var component;
 };
@@ -34,7 +34,7 @@ struct PreparedScenario {
 
   PreparedObject const* Object(std::string const& name) const;
   // The value a step argument or list item stands for; null for null.
-  ZEPIValue* Value(ValueSpec const& spec) const;
+  ZEPIValue* Value(ValueSpec const& recipe) const;
 };
 
 // Resets the sandbox and builds the state. False with `error` (at the place

@@ -148,9 +148,9 @@ struct ValueSpec {
   char const* text;
 };
 
-inline ZEPIValue_var MakeValue(ValueSpec const& spec) {
-  std::string const text = spec.text;
-  switch (spec.kind) {
+inline ZEPIValue_var MakeValue(ValueSpec const& recipe) {
+  std::string const text = recipe.text;
+  switch (recipe.kind) {
     case ValueKind::Integer:
       return ZEPSandbox::MakeInteger(std::stoi(text));
     case ValueKind::Real:

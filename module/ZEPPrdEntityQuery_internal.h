@@ -1,5 +1,5 @@
-#ifndef ZEPPrdSpecializedEntity_internal_h
-#define ZEPPrdSpecializedEntity_internal_h
+#ifndef ZEPPrdEntityQuery_internal_h
+#define ZEPPrdEntityQuery_internal_h
 
 // The adaptors' way to ask their object for its client-core entity. Private
 // to the library (not installed; inline and hidden like every symbol the
