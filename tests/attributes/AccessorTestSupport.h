@@ -15,6 +15,20 @@ namespace AccessorTest {
 
 inline char const* const kAdaptorName = "ZEPEPsiModelAttributesPsiAdaptor2";
 
+inline char const* const kEntityQuery = "ZEPBaseUnknown::QueryInterface(ZEPIPLMClientCoreSpecializedEntity)";
+inline char const* const kManagerMade = "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr";
+inline char const* const kManagerGone = "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr";
+
+// The event as LogModifyAttrEvent logs it: the adaptor held, the service
+// made and used, the service gone, the adaptor let go.
+inline std::vector<std::string> const kEventSteps = {
+    "AddRef adaptor",
+    "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
+    "ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)",
+    "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices(Product)",
+    "Release adaptor",
+};
+
 // The late type "Part": one attribute of each kind and multiplicity.
 // "V_TreeOrder" is an integer, so that a real written to it would be refused.
 inline std::vector<ZEPSandbox::AttributeDeclaration> PartAttributes() {

@@ -16,24 +16,16 @@ using ZEPSandbox::AttributeScalar;
 using ZEPSandbox::DateValue;
 using ValueList = std::vector<AttributeScalar>;
 
-char const* const kEntityQuery = "ZEPBaseUnknown::QueryInterface(ZEPIPLMClientCoreSpecializedEntity)";
-char const* const kManagerMade = "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr";
-char const* const kManagerGone = "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr";
+using AccessorTest::kEntityQuery;
+using AccessorTest::kEventSteps;
+using AccessorTest::kManagerGone;
+using AccessorTest::kManagerMade;
 char const* const kCollectionMade = "ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection";
 char const* const kCollectionGone = "ZEPPLMClientCoreAttrCollection::~ZEPPLMClientCoreAttrCollection";
 char const* const kGetSize = "ZEPPLMClientCoreAttrCollection::GetSize";
 char const* const kInsertDate = "ZEPPLMClientCoreAttrCollection::InsertDate";
 char const* const kRemove = "ZEPPLMClientCoreAttrCollection::Remove";
 char const* const kLogEvent = "ZEPPLMCommonPrivateEventServices::LogPLMEvent";
-
-// The event as LogModifyAttrEvent logs it.
-std::vector<std::string> const kEventSteps = {
-    "AddRef adaptor",
-    "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
-    "ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)",
-    "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices(Product)",
-    "Release adaptor",
-};
 
 std::string Step(char const* operation, std::string const& argument) {
   return std::string(operation) + "(" + argument + ")";

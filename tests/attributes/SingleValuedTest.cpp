@@ -14,19 +14,10 @@ using AccessorTest::PartTest;
 using ZEPSandbox::AttributeScalar;
 using ZEPSandbox::DateValue;
 
-char const* const kEntityQuery = "ZEPBaseUnknown::QueryInterface(ZEPIPLMClientCoreSpecializedEntity)";
-char const* const kManagerMade = "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr";
-char const* const kManagerGone = "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr";
-
-// The event as LogModifyAttrEvent logs it: the adaptor held, the service
-// made and used, the service gone, the adaptor let go.
-std::vector<std::string> const kEventSteps = {
-    "AddRef adaptor",
-    "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
-    "ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)",
-    "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices(Product)",
-    "Release adaptor",
-};
+using AccessorTest::kEntityQuery;
+using AccessorTest::kEventSteps;
+using AccessorTest::kManagerGone;
+using AccessorTest::kManagerMade;
 
 std::vector<std::string> Joined(std::vector<std::string> steps, std::vector<std::string> const& more) {
   steps.insert(steps.end(), more.begin(), more.end());
