@@ -10,6 +10,8 @@
 //
 // The written-out forms are checked first to make the adaptor's host calls
 // (ZEPBench::VerifyDirectForms); --verify-only stops after that check.
+// --start-at=<ns> waits, once set up, until that CLOCK_REALTIME instant, so
+// that several processes started apart can run their benchmarks together.
 
 #include "ZEPBenchOperations.h"
 #include "ZEPBenchScene.h"
@@ -17,7 +19,11 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -109,14 +115,39 @@ void RegisterBenchmarks() {
   separate->Threads(cores);
 }
 
+// Whole nanoseconds since the epoch; false for anything else.
+bool ParseInstant(char const* text, timespec& instant) {
+  char* end = nullptr;
+  errno = 0;
+  long long const nanoseconds = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || nanoseconds < 0) return false;
+  instant.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+  instant.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+  return true;
+}
+
+void WaitUntil(timespec const& instant) {
+  while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &instant, nullptr) == EINTR) {
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool verifyOnly = false;
+  bool waits = false;
+  timespec start{};
+  char const kStartAt[] = "--start-at=";
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--verify-only") == 0) {
       verifyOnly = true;
+    } else if (std::strncmp(argv[i], kStartAt, sizeof kStartAt - 1) == 0) {
+      waits = ParseInstant(argv[i] + sizeof kStartAt - 1, start);
+      if (!waits) {
+        std::fprintf(stderr, "ZEPBenchmarks: %s is not a count of nanoseconds since the epoch\n", argv[i]);
+        return 2;
+      }
     } else {
       argv[kept++] = argv[i];
     }
@@ -129,6 +160,7 @@ int main(int argc, char** argv) {
   RegisterBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (waits) WaitUntil(start);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
