@@ -2,22 +2,10 @@
 
 #include "ZEPTime.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace ZEPCli {
 
 std::string QuotedText(std::string const& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string RealText(double value) {
-  char text[32];
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*g", precision, value);
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
 }
 
 std::string DateText(long long seconds) {

@@ -3,6 +3,7 @@
 
 // How the reports write values in text.
 
+#include "ZEPRealText.h"
 #include "ZEPScenario.h"
 
 #include <string>
@@ -14,7 +15,7 @@ namespace ZEPCli {
 // as in JSON.
 std::string QuotedText(std::string const& text);
 // The shortest decimal text that reads back to the same double.
-std::string RealText(double value);
+using ZEPSandboxTexts::RealText;
 // "YYYY-MM-DD hh:mm:ss" in UTC, as the host's time writes it.
 std::string DateText(long long seconds);
 // A knowledge value as a step writes it: a named one by its name, an inline

@@ -5,6 +5,7 @@
 // how they write the arguments of a call.
 
 #include "ZEPCollection.h"
+#include "ZEPRealText.h"
 #include "ZEPSandboxExtensions.h"
 #include "ZEPTime.h"
 #include "ZEPUnicodeString.h"
@@ -23,7 +24,7 @@ struct Recorder {
 };
 
 // The shortest decimal text that reads back to the same double.
-std::string RealText(double value);
+using ZEPSandboxTexts::RealText;
 std::string QuotedText(ZEPUnicodeString const& text);
 std::string DateText(ZEPTime const& date);
 
