@@ -39,14 +39,19 @@ bool FetchItemOfKind(ZEPIList const& list, int position, ZEPIParmDictionary cons
 // Gathers item 1 (already fetched and typed into `item`) and every later item
 // of `kind` into one collection, in list order, and hands it to `set` only
 // when no item was left out: a list that is not uniform sets nothing.
+//
+// The count is the list's word, not a size to trust: the collection grows as
+// items arrive and reserves nothing from it, and the walk to the last
+// position cannot overflow, whatever the count.
 template <class Item, class Read, class Set>
 HRESULT SetGathered(ZEPIList const& list, int count, ZEPIParmDictionary const& dictionary, ZEPValueKind kind,
                     ZEPIValue_var& item, ZEPIType_var& type, Read read, Set set) {
-  ZEPCollection<Item> values(count);
+  ZEPCollection<Item> values;
   HRESULT hr = values.Append(read(*item));
   if (FAILED(hr)) return hr;
 
-  for (int position = 2; position <= count; ++position) {
+  for (int position = 1; position < count;) {
+    ++position;
     if (!FetchItemOfKind(list, position, dictionary, kind, item, type)) continue;
     hr = values.Append(read(*item));
     if (FAILED(hr)) return hr;
@@ -118,7 +123,8 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::InitialSetMva(ZEPString const& name, 
   ZEPTime date;
   HRESULT result = E_INVALIDARG;
   HRESULT firstRefusal = S_OK;
-  for (int position = 1; position <= count; ++position) {
+  for (int position = 0; position < count;) {
+    ++position;
     if (position > 1 && !FetchItemOfKind(*list, position, *dictionary, kind, item, type)) continue;
     if (FAILED(ConvertStringToDate(item->GetTextValue(), date))) continue;
     result = this->SetDateMva(name, date, position);

@@ -32,30 +32,46 @@ HRESULT WithAttributeCollection(ZEPBaseUnknown& self, ZEPString const& name, Wor
   return work(collection);
 }
 
+// Takes out what a failed append left behind the old values, the top first,
+// until the collection is back at its old size, reading the size afresh after
+// each removal. Only positions above the old size are touched, and the new
+// values all stand there, so an old value is never removed. A size that
+// cannot be read, or a removal that took nothing out, ends the rollback with
+// the attribute as the host left it.
+void RemoveAppended(ZEPPLMClientCoreAttrCollection& collection, int oldCount) {
+  int size = 0;
+  if (FAILED(collection.GetSize(size))) return;
+  while (size > oldCount) {
+    collection.Remove(size);
+    int sizeAfter = 0;
+    if (FAILED(collection.GetSize(sizeAfter)) || sizeAfter >= size) return;
+    size = sizeAfter;
+  }
+}
+
 // Replaces every value of the collection by the list's: the new values are
 // appended behind the old ones, then the old ones are removed from the
 // highest position down, which leaves the positions still to be removed where
 // they were. `logEvent` runs once the new values are all in.
 //
-// A failed size read or append leaves the attribute as it was (the values
-// already appended are taken out again, the last first) and answers that
-// code. A failed removal does not stop the lower ones; the event is logged,
-// since the attribute did change, but the first failing removal's code is
-// answered, since it does not hold exactly the new values.
+// A failed size read changes nothing. A failed append, whether or not it
+// stored its value, is rolled back by RemoveAppended and answered with its
+// code, without an event. A failed removal does not stop the lower ones; the
+// event is logged, since the attribute did change, but the first failing
+// removal's code is answered, since it may not hold exactly the new values.
 template <class List, class Append, class LogEvent>
 HRESULT ReplaceValues(ZEPPLMClientCoreAttrCollection& collection, List const& values, Append append,
                       LogEvent logEvent) {
   int oldCount = 0;
   HRESULT hr = collection.GetSize(oldCount);
+  if (FAILED(hr)) return hr;
   int const newCount = values.Size();
-  int appended = 0;
-  for (int i = 1; i <= newCount && SUCCEEDED(hr); ++i) {
+  for (int i = 1; i <= newCount; ++i) {
     hr = (collection.*append)(values[i]);
-    if (SUCCEEDED(hr)) ++appended;
-  }
-  if (FAILED(hr)) {
-    for (int position = oldCount + appended; position > oldCount; --position) collection.Remove(position);
-    return hr;
+    if (FAILED(hr)) {
+      RemoveAppended(collection, oldCount);
+      return hr;
+    }
   }
 
   HRESULT firstFailedRemoval = S_OK;
@@ -102,18 +118,28 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerMva(ZEPString const& name, 
 // Replaces the date at `position`: the new date goes in there, then the one
 // it pushed on is removed; at the position just behind the last date there
 // is nothing to remove and the date is added. The position is the client
-// core's to judge. A failed size read or removal takes the inserted date out
-// again, so the attribute is as it was.
+// core's to judge.
+//
+// On a failure no event is logged and the failing code is answered. The
+// inserted date is taken out again only when a removal failed and the size,
+// read again, shows that the old date is still there beside it; when the size
+// shows the removal took effect, the new date already stands in place of the
+// old one and stays. Where the size cannot be read, the attribute is left as
+// the host left it.
 HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetDateMva(ZEPString const& name, ZEPTime const& value, int position) {
   return WithAttributeCollection(*this, name, [&](ZEPPLMClientCoreAttrCollection& collection) {
     HRESULT hr = collection.InsertDate(position, value);
     if (FAILED(hr)) return hr;
     int size = 0;
     hr = collection.GetSize(size);
-    if (SUCCEEDED(hr) && size > position) hr = collection.Remove(position + 1);
-    if (FAILED(hr)) {
-      collection.Remove(position);
-      return hr;
+    if (FAILED(hr)) return hr;
+    if (size > position) {
+      hr = collection.Remove(position + 1);
+      if (FAILED(hr)) {
+        int sizeAfter = 0;
+        if (SUCCEEDED(collection.GetSize(sizeAfter)) && sizeAfter == size) collection.Remove(position);
+        return hr;
+      }
     }
     LogModifyAttrEvent();
     return hr;

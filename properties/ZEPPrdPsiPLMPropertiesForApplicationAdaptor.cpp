@@ -98,10 +98,11 @@ HRESULT ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetDiscipline(ZEPIValue* di
 
   ZEPUnicodeString text = discipline->GetTextValue();
   ZEPIType_var disciplineType;
-  HRESULT hr = ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue(text, disciplineType);
+  long const retrieved = ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue(text, disciplineType);
 
-  // Only exactly S_OK with a type counts as found: S_FALSE means no type.
-  if (hr == S_OK && !!disciplineType) {
+  // Only a code that is 0 in all its width, with a type, counts as found:
+  // S_FALSE means no type, and a wide code is no result code to narrow.
+  if (retrieved == 0 && !!disciplineType) {
     ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
     if (SUCCEEDED(ZEPPrdEntity::QuerySpecializedEntity(*this, entity))) {
       HRESULT added = ZEPCkePLMCoreServices::AddDisciplineOntoObject(

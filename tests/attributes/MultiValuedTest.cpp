@@ -191,9 +191,10 @@ TEST_P(ListReplacement, FailedAppendRestoresOldValues) {
   EXPECT_HR(E_OUTOFMEMORY, Replace(5));
 
   EXPECT_EQ(row.oldValues, Values(row.attribute));
-  EXPECT_EQ(
-      Sequence({Opening(row.attribute), {Step(kGetSize, row.attribute)}, AppendSteps(3), RemoveSteps(2), kClosing}),
-      CallOrder());
+  std::string const size = Step(kGetSize, row.attribute);
+  std::string const remove = Step(kRemove, row.attribute);
+  EXPECT_EQ(Sequence({Opening(row.attribute), {size}, AppendSteps(3), {size, remove, size, remove, size}, kClosing}),
+            CallOrder());
   EXPECT_EQ((std::vector<std::string>{"4", "3"}), Removed());
   EXPECT_TRUE(ZEPSandbox::Events().empty());
   ExpectBalancedSince(mark);
@@ -319,40 +320,84 @@ TEST_F(DateReplacement, ReplacesOrAddsAtThePosition) {
   }
 }
 
+struct DateRollbackCase {
+  char const* what;
+  int position;
+  std::vector<ZEPSandbox::Fault> faults;
+  HRESULT expected;
+  ValueList after;
+  std::vector<std::string> work;     // the collection's calls after the insertion
+  std::vector<std::string> removed;  // the positions removed, in order
+};
+
+// A failure after the insertion logs nothing and answers its code. The
+// rollback never takes out a date it did not put in: the inserted date goes
+// again only when the size, read afresh after a failed removal, shows the old
+// date still beside it; where the size cannot be read the attribute is left
+// as the host left it.
+TEST_F(DateReplacement, FailureAfterInsertionRemovesOnlyWhatItAdded) {
+  std::string const size = Step(kGetSize, "V_dates");
+  std::string const remove = Step(kRemove, "V_dates");
+  DateRollbackCase const cases[] = {
+      {"removal refused: the inserted date is taken out",
+       2,
+       {{kRemove, "", 1, E_OUTOFMEMORY, false}},
+       E_OUTOFMEMORY,
+       {kD1, kD2, kD3},
+       {size, remove, size, remove},
+       {"3", "2"}},
+      {"removal failed after taking the old date out: the new one stays in its place",
+       2,
+       {{kRemove, "", 1, E_OUTOFMEMORY, true}},
+       E_OUTOFMEMORY,
+       {kD1, kNew, kD3},
+       {size, remove, size},
+       {"3"}},
+      {"removal refused and the size unreadable: as the host left it",
+       2,
+       {{kRemove, "", 1, E_OUTOFMEMORY, false}, {kGetSize, "", 2, E_ACCESSDENIED, false}},
+       E_OUTOFMEMORY,
+       {kD1, kNew, kD2, kD3},
+       {size, remove, size},
+       {"3"}},
+      {"size read fails inside: as the host left it",
+       2,
+       {{kGetSize, "", 1, E_ACCESSDENIED, false}},
+       E_ACCESSDENIED,
+       {kD1, kNew, kD2, kD3},
+       {size},
+       {}},
+      {"size read fails at the end: as the host left it",
+       4,
+       {{kGetSize, "", 1, E_ACCESSDENIED, false}},
+       E_ACCESSDENIED,
+       {kD1, kD2, kD3, kNew},
+       {size},
+       {}},
+  };
+  for (DateRollbackCase const& row : cases) {
+    SCOPED_TRACE(row.what);
+    Start();
+    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+
+    EXPECT_HR(row.expected, Replace(row.position));
+
+    EXPECT_EQ(row.after, Values("V_dates"));
+    std::vector<std::string> work = {Step(kInsertDate, "V_dates")};
+    work.insert(work.end(), row.work.begin(), row.work.end());
+    EXPECT_EQ(Sequence({Opening("V_dates"), work, kClosing}), CallOrder());
+    EXPECT_EQ(row.removed, Details(ZEPSandbox::Journal(), kRemove));
+    EXPECT_EQ(0u, NewEvents());
+    ExpectBalanced();
+  }
+}
+
 struct DateFaultCase {
   char const* what;
   int position;
   ZEPSandbox::Fault fault;
   HRESULT expected;
 };
-
-// A failure after the insertion takes the inserted date out again: the
-// attribute is as it was, and nothing is logged.
-TEST_F(DateReplacement, FailureAfterInsertionRestoresTheDates) {
-  DateFaultCase const cases[] = {
-      {"size read fails inside", 2, {kGetSize, "", 1, E_ACCESSDENIED, false}, E_ACCESSDENIED},
-      {"size read fails at the end", 4, {kGetSize, "", 1, E_ACCESSDENIED, false}, E_ACCESSDENIED},
-      {"removal fails", 2, {kRemove, "", 1, E_OUTOFMEMORY, false}, E_OUTOFMEMORY},
-  };
-  for (DateFaultCase const& row : cases) {
-    SCOPED_TRACE(row.what);
-    Start();
-    ZEPSandbox::InjectFault(row.fault);
-
-    EXPECT_HR(row.expected, Replace(row.position));
-
-    EXPECT_EQ(kOldDates, Values("V_dates"));
-    std::vector<std::string> const order = CallOrder();
-    ASSERT_GE(order.size(), 3u);
-    EXPECT_EQ(Step(kRemove, "V_dates"), order[order.size() - 3]);
-    std::vector<std::string> const removed = Details(ZEPSandbox::Journal(), kRemove);
-    ASSERT_FALSE(removed.empty());
-    EXPECT_EQ(std::to_string(row.position), removed.back());
-    EXPECT_EQ(0, ZEPJournal::Count(ZEPSandbox::Journal(), kLogEvent));
-    EXPECT_EQ(0u, NewEvents());
-    ExpectBalanced();
-  }
-}
 
 // The removal's code is the result when a date was removed, the size read's
 // otherwise; positive codes come back unaltered, with the event.
