@@ -16,6 +16,7 @@
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
 #include "ZEPFuzzCheck.h"
 #include "ZEPFuzzExpectation.h"
+#include "ZEPFuzzJournal.h"
 #include "ZEPFuzzKnowledgeInput.h"
 #include "ZEPListValZEPBoolean.h"
 #include "ZEPListValZEPUnicodeString.h"
@@ -254,8 +255,37 @@ void CheckExpectation(Run const& run, HRESULT hr, State const& before, State con
     Require(now == expected.values, "the attribute holds what the call writes",
             Describe(now) + " instead of " + Describe(expected.values) + ", " + seen);
   }
-  if (FAILED(hr) && found != before.attributes.end() && after.attributes.at(run.name) == previous) {
-    Require(after.events == before.events, "no event without a write");
+}
+
+// The event log holds exactly the events the journal logged and the host
+// took, each an attribute modification of the product modeler.
+void CheckEvents(int logged, State const& before) {
+  std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
+  Require(events.size() - before.events <= static_cast<std::size_t>(logged), "the event log holds no other event",
+          std::to_string(events.size() - before.events) + " events for " + std::to_string(logged) + " logged");
+  for (std::size_t i = before.events; i < events.size(); ++i) {
+    Require(events[i].category == "Product" && events[i].action == 8, "an event is an attribute modification",
+            events[i].category + " " + std::to_string(events[i].action));
+  }
+}
+
+// How often the dispatch fetched the parameter dictionary in this process.
+int dictionaryFetches = 0;
+
+// The dictionary is fetched (once, by the first call of each dispatch in a
+// process) before the value's parameter face or reads and before a list's
+// count are asked for.
+void CheckDictionaryFirst(Journal const& journal) {
+  bool fetched = false;
+  bool looked = false;
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    if (entry.operation == "ZEPCkeGlobalFunctions::GetParmDictionary") {
+      Require(!fetched && !looked, "the dictionary is fetched before the value is looked at, once");
+      fetched = true;
+      ++dictionaryFetches;
+    }
+    looked = looked || entry.operation.rfind("ZEPIValue::", 0) == 0 || entry.operation == "ZEPIList::GetItemCount" ||
+             (entry.operation == "ZEPBaseUnknown::QueryInterface" && entry.argument == "ZEPICkeParm");
   }
 }
 
@@ -294,6 +324,8 @@ void Check(Run const& run) {
   State const after = Snapshot(part);
   CheckState(run, hr, before, after);
   CheckExpectation(run, hr, before, after);
+  CheckEvents(CheckWrites(journal), before);
+  CheckDictionaryFirst(journal);
 
   values.clear();
   part = nullptr;
@@ -319,6 +351,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   warmUp.values.front() = ValueSpec{ValueShape::List, 0, 0.0, 0, "", "", {warmUp.values.front()}};
   warmUp.name = "V_counts";
   Check(warmUp);
+  Require(dictionaryFetches == 2, "each dispatch fetches a dictionary of its own on its first call",
+          std::to_string(dictionaryFetches) + " fetches");
   return 0;
 }
 
