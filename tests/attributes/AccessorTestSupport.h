@@ -29,14 +29,27 @@ inline std::vector<std::string> const kEventSteps = {
     "Release adaptor",
 };
 
+// A success code other than S_FALSE, which the host may answer as well.
+inline constexpr HRESULT kOtherSuccess = 0x00000002;
+
+// The entity query answering `code`; with effect the entity is handed out
+// first, so a failure then still delivers a counted pointer.
+inline ZEPSandbox::Fault EntityQueryFault(HRESULT code, bool takesEffect) {
+  return {"ZEPBaseUnknown::QueryInterface", "ZEPIPLMClientCoreSpecializedEntity", 1, code, takesEffect};
+}
+
 // The late type "Part": one attribute of each kind and multiplicity.
-// "V_TreeOrder" is an integer, so that a real written to it would be refused.
+// "V_TreeOrder" is an integer, so that a real written to it would be refused;
+// the reals "V_TreeOrderX", "v_TreeOrder" and "V_TreeOrde" are names close
+// to it that a real write treats like any other.
 inline std::vector<ZEPSandbox::AttributeDeclaration> PartAttributes() {
   using Kind = ZEPSandbox::AttributeKind;
-  return {{"V_flag", Kind::Boolean, false}, {"V_count", Kind::Integer, false}, {"V_length", Kind::Real, false},
-          {"V_name", Kind::String, false},  {"V_date", Kind::Date, false},     {"V_TreeOrder", Kind::Integer, false},
-          {"V_flags", Kind::Boolean, true}, {"V_counts", Kind::Integer, true}, {"V_lengths", Kind::Real, true},
-          {"V_names", Kind::String, true},  {"V_dates", Kind::Date, true}};
+  return {
+      {"V_flag", Kind::Boolean, false},    {"V_count", Kind::Integer, false},  {"V_length", Kind::Real, false},
+      {"V_name", Kind::String, false},     {"V_date", Kind::Date, false},      {"V_TreeOrder", Kind::Integer, false},
+      {"V_TreeOrderX", Kind::Real, false}, {"v_TreeOrder", Kind::Real, false}, {"V_TreeOrde", Kind::Real, false},
+      {"V_flags", Kind::Boolean, true},    {"V_counts", Kind::Integer, true},  {"V_lengths", Kind::Real, true},
+      {"V_names", Kind::String, true},     {"V_dates", Kind::Date, true}};
 }
 
 // The calls whose order the accessors fix: every host call except AddRef,

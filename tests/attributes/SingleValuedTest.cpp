@@ -9,7 +9,9 @@
 namespace {
 
 using AccessorTest::Date;
+using AccessorTest::EntityQueryFault;
 using AccessorTest::ExpectBalancedSince;
+using AccessorTest::kOtherSuccess;
 using AccessorTest::PartTest;
 using ZEPSandbox::AttributeScalar;
 using ZEPSandbox::DateValue;
@@ -22,6 +24,28 @@ using AccessorTest::kManagerMade;
 std::vector<std::string> Joined(std::vector<std::string> steps, std::vector<std::string> const& more) {
   steps.insert(steps.end(), more.begin(), more.end());
   return steps;
+}
+
+// Success answers of the host on the way of a read or write: the manager
+// call's own positive code after its work, and the entity query's positive
+// code with the entity handed out, which lets the call go on (its answer is
+// then the manager call's, not the query's).
+struct PassingAnswer {
+  char const* what;
+  HRESULT queryCode;    // S_OK: the query is not faulted
+  HRESULT managerCode;  // S_OK: the manager call is not faulted
+};
+
+PassingAnswer const kPositiveAnswers[] = {
+    {"manager S_FALSE", S_OK, S_FALSE},
+    {"manager 0x00000002", S_OK, kOtherSuccess},
+    {"query S_FALSE", S_FALSE, S_OK},
+    {"query 0x00000002, manager S_FALSE", kOtherSuccess, S_FALSE},
+};
+
+void InjectAnswer(PassingAnswer const& answer, char const* managerCall, char const* attribute) {
+  if (answer.queryCode != S_OK) ZEPSandbox::InjectFault(EntityQueryFault(answer.queryCode, true));
+  if (answer.managerCode != S_OK) ZEPSandbox::InjectFault({managerCall, attribute, 1, answer.managerCode, true});
 }
 
 // ---------------------------------------------------------------- reads
@@ -96,11 +120,41 @@ TEST_F(SingleValuedRead, ReadsThroughManagerAndGivesEntityBack) {
   }
 }
 
-// The client core's refusal of a read reaches the caller as it came.
+// A positive code is success: the value read is handed out, the code comes
+// back unaltered, and the entity and manager go as on any read.
+TEST_F(SingleValuedRead, PassesOnPositiveCodeWithTheValue) {
+  ZEPEPsiModelAttributesPsiAdaptor2* adaptor = MakePart();
+  for (ReadCase const& row : kReads) {
+    for (PassingAnswer const& answer : kPositiveAnswers) {
+      SCOPED_TRACE(std::string(row.operation) + ", " + answer.what);
+      ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, row.attribute, {row.stored}));
+      ZEPSandbox::ClearJournal();
+      ZEPSandbox::ClearFaults();
+      InjectAnswer(answer, row.managerCall, row.attribute);
+      ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+
+      AttributeScalar value = row.poison;
+      EXPECT_HR(answer.managerCode, row.read(*adaptor, row.attribute, value));
+
+      EXPECT_EQ(row.stored, value);
+      EXPECT_EQ((std::vector<std::string>{kEntityQuery, kManagerMade,
+                                          std::string(row.managerCall) + "(" + row.attribute + ")", kManagerGone,
+                                          "Release entity"}),
+                CallOrder());
+      EXPECT_TRUE(ZEPSandbox::Events().empty());
+      ExpectBalancedSince(mark);
+    }
+  }
+  ZEPSandbox::ClearFaults();
+}
+
+// The client core's refusal of a read reaches the caller as it came, the
+// manager still gone before the entity.
 TEST_F(SingleValuedRead, PassesOnTheClientCoreRefusal) {
   ZEPEPsiModelAttributesPsiAdaptor2* adaptor = MakePart();
   for (ReadCase const& row : kReads) {
     SCOPED_TRACE(row.operation);
+    ZEPSandbox::ClearJournal();
     ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, E_ACCESSDENIED, false});
     ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
 
@@ -108,6 +162,10 @@ TEST_F(SingleValuedRead, PassesOnTheClientCoreRefusal) {
     EXPECT_HR(E_ACCESSDENIED, row.read(*adaptor, row.attribute, value));
 
     EXPECT_EQ(row.poison, value);
+    EXPECT_EQ(
+        (std::vector<std::string>{kEntityQuery, kManagerMade, std::string(row.managerCall) + "(" + row.attribute + ")",
+                                  kManagerGone, "Release entity"}),
+        CallOrder());
     ExpectBalancedSince(mark);
   }
 }
@@ -207,19 +265,25 @@ TEST_F(SingleValuedWrite, WritesThenLogsOneEvent) {
 }
 
 // A positive code of the client core is information for the caller: it
-// comes back unaltered, and the write it reports is logged once.
+// comes back unaltered, and the write it reports is logged once, after the
+// manager and the entity are gone. A positive code of the entity query with
+// the entity lets the write go on.
 TEST_F(SingleValuedWrite, PassesOnPositiveCodeWithOneEvent) {
   for (WriteCase const& row : kWrites) {
-    SCOPED_TRACE(row.operation);
-    Start(row);
-    ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, S_FALSE, true});
+    for (PassingAnswer const& answer : kPositiveAnswers) {
+      SCOPED_TRACE(std::string(row.operation) + ", " + answer.what);
+      Start(row);
+      InjectAnswer(answer, row.managerCall, row.attribute);
 
-    EXPECT_HR(S_FALSE, row.write(*adaptor, row.attribute));
+      EXPECT_HR(answer.managerCode, row.write(*adaptor, row.attribute));
 
-    EXPECT_EQ(std::vector<AttributeScalar>{row.newValue}, Values(row.attribute));
-    EXPECT_EQ(1u, NewEvents());
-    ExpectBalanced();
+      EXPECT_EQ(std::vector<AttributeScalar>{row.newValue}, Values(row.attribute));
+      EXPECT_EQ(Joined(WriteSteps(row), kEventSteps), CallOrder());
+      ExpectOneModifyEvent(EventsBefore());
+      ExpectBalanced();
+    }
   }
+  ZEPSandbox::ClearFaults();
 }
 
 // A refused write comes back with the client core's code and logs nothing.
@@ -238,22 +302,41 @@ TEST_F(SingleValuedWrite, PassesOnRefusalWithoutEvent) {
   }
 }
 
-// The event log's refusal is not the caller's concern: the write's own code
-// comes back.
-TEST_F(SingleValuedWrite, EventLogRefusalLeavesResultAlone) {
+// What the event log answers is not the caller's concern: a refusal, a
+// positive code or a failure after recording the event, the write's own code
+// comes back, the event steps unchanged.
+struct LogAnswer {
+  char const* what;
+  HRESULT code;
+  bool takesEffect;  // the event is recorded
+};
+
+LogAnswer const kLogAnswers[] = {
+    {"refused", E_FAIL, false},
+    {"S_FALSE", S_FALSE, true},
+    {"0x00000002", kOtherSuccess, true},
+    {"failing after recording", E_OUTOFMEMORY, true},
+};
+
+TEST_F(SingleValuedWrite, EventLogAnswerLeavesResultAlone) {
   for (WriteCase const& row : kWrites) {
-    SCOPED_TRACE(row.operation);
-    Start(row);
-    ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, S_FALSE, true});
-    ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, E_FAIL, false});
+    for (LogAnswer const& log : kLogAnswers) {
+      for (HRESULT const written : {S_OK, S_FALSE}) {
+        SCOPED_TRACE(std::string(row.operation) + ", log " + log.what + ", write " + std::to_string(written));
+        Start(row);
+        if (written != S_OK) ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, written, true});
+        ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, log.code, log.takesEffect});
 
-    EXPECT_HR(S_FALSE, row.write(*adaptor, row.attribute));
+        EXPECT_HR(written, row.write(*adaptor, row.attribute));
 
-    EXPECT_EQ(std::vector<AttributeScalar>{row.newValue}, Values(row.attribute));
-    EXPECT_EQ(1, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPPLMCommonPrivateEventServices::LogPLMEvent"));
-    EXPECT_EQ(0u, NewEvents());
-    ExpectBalanced();
+        EXPECT_EQ(std::vector<AttributeScalar>{row.newValue}, Values(row.attribute));
+        EXPECT_EQ(Joined(WriteSteps(row), kEventSteps), CallOrder());
+        EXPECT_EQ(log.takesEffect ? 1u : 0u, NewEvents());
+        ExpectBalanced();
+      }
+    }
   }
+  ZEPSandbox::ClearFaults();
 }
 
 // "V_TreeOrder" is dropped by the real write only; the integer write treats
@@ -275,6 +358,26 @@ TEST_F(SingleValuedWrite, TreeOrderIsDroppedByTheRealWriteOnly) {
   EXPECT_EQ(std::vector<AttributeScalar>{AttributeScalar{9}}, Values("V_TreeOrder"));
   ExpectOneModifyEvent();
   ExpectBalancedSince(mark);
+}
+
+// Only the name itself is dropped: a longer name, another case or a shorter
+// one is written like any other.
+TEST_F(SingleValuedWrite, TreeOrderIsMatchedExactly) {
+  for (char const* name : {"V_TreeOrderX", "v_TreeOrder", "V_TreeOrde"}) {
+    SCOPED_TRACE(name);
+    Start(
+        {name, name, "ZEPPLMClientCoreAttrMgr::SetDouble", AttributeScalar{1.5}, AttributeScalar{9.5}, nullptr, false});
+
+    EXPECT_HR(S_OK, adaptor->SetDoubleSva(name, 9.5));
+
+    EXPECT_EQ(std::vector<AttributeScalar>{AttributeScalar{9.5}}, Values(name));
+    EXPECT_EQ(Joined({kEntityQuery, kManagerMade, std::string("ZEPPLMClientCoreAttrMgr::SetDouble(") + name + ")",
+                      kManagerGone, "Release entity"},
+                     kEventSteps),
+              CallOrder());
+    ExpectOneModifyEvent(EventsBefore());
+    ExpectBalanced();
+  }
 }
 
 // ---------------------------------------------------------------- the event
@@ -301,6 +404,13 @@ TEST_F(ModifyAttributeEvent, AnswersSuccessWhateverTheLogAnswers) {
   ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, E_INVALIDARG, false});
   EXPECT_HR(S_OK, adaptor->LogModifyAttrEvent());
   EXPECT_EQ(1u, ZEPSandbox::Events().size());
+  for (LogAnswer const& log : kLogAnswers) {
+    SCOPED_TRACE(log.what);
+    ZEPSandbox::ClearJournal();
+    ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, log.code, log.takesEffect});
+    EXPECT_HR(S_OK, adaptor->LogModifyAttrEvent());
+    EXPECT_EQ(kEventSteps, CallOrder());
+  }
   ExpectBalancedSince(mark);
 }
 
@@ -461,14 +571,19 @@ TEST_F(AccessorOpening, EmptyNameWritesAndLogsNothing) {
 struct MissingEntityCase {
   char const* how;
   bool entityFace;
-  HRESULT queryAnswer;  // injected into the entity query unless S_OK
+  bool injected;  // queryAnswer is injected into every entity query
+  HRESULT queryAnswer;
   bool queryTakesEffect;
 };
 
 MissingEntityCase const kMissingEntity[] = {
-    {"object without entity", false, S_OK, false},
-    {"success code, no pointer", true, S_FALSE, false},
-    {"refusal after handing out the entity", true, E_NOINTERFACE, true},
+    {"object without entity", false, false, S_OK, false},
+    {"S_OK, no pointer", true, true, S_OK, false},
+    {"S_FALSE, no pointer", true, true, S_FALSE, false},
+    {"0x00000002, no pointer", true, true, kOtherSuccess, false},
+    {"refusal after handing out the entity", true, true, E_NOINTERFACE, true},
+    {"general failure after handing out the entity", true, true, E_FAIL, true},
+    {"refusal of an object with the entity", true, true, E_ACCESSDENIED, false},
 };
 
 TEST_F(AccessorOpening, WithoutEntityAnswersGeneralFailure) {
@@ -478,7 +593,7 @@ TEST_F(AccessorOpening, WithoutEntityAnswersGeneralFailure) {
     ZEPEPsiModelAttributesPsiAdaptor2* adaptor = MakeFilledPart(options);
     auto const before = ZEPSandbox::ReadAttributes(part);
     ZEPSandbox::ClearFaults();
-    if (way.queryAnswer != S_OK) {
+    if (way.injected) {
       ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "ZEPIPLMClientCoreSpecializedEntity", 0,
                                way.queryAnswer, way.queryTakesEffect});
     }
@@ -493,6 +608,12 @@ TEST_F(AccessorOpening, WithoutEntityAnswersGeneralFailure) {
       EXPECT_EQ(1, ZEPJournal::Count(journal, "ZEPBaseUnknown::QueryInterface")) << ZEPJournal::Describe(journal);
       EXPECT_EQ(0, ZEPJournal::Count(journal, kManagerMade));
       EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection"));
+      // A pointer handed out with a failure is given back at once.
+      if (way.queryTakesEffect) {
+        EXPECT_EQ((std::vector<std::string>{kEntityQuery, "Release entity"}), CallOrder());
+      } else {
+        EXPECT_EQ(std::vector<std::string>{kEntityQuery}, CallOrder());
+      }
       EXPECT_EQ(before, ZEPSandbox::ReadAttributes(part));
       EXPECT_TRUE(ZEPSandbox::Events().empty());
       ExpectBalancedSince(mark);
