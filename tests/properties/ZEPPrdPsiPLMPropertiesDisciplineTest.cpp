@@ -1,6 +1,7 @@
 #include "ZEPPropertiesTestSupport.h"
 
 #include "ZEPPLMModelerEventActionType.h"
+#include "ZEPPsiPrdModelerKeyRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ class DisciplineTest : public ZEPPropertiesTest {
   void SetUp() override {
     ZEPPropertiesTest::SetUp();
     ASSERT_HR(S_OK, ZEPSandbox::DefineDisciplineType("Mechanical", "MechanicalDiscipline"));
+    ASSERT_HR(S_OK, ZEPSandbox::DefineDisciplineType("Electrical", "ElectricalDiscipline"));
   }
 
   static std::vector<ZEPSandbox::HeldReference> Unbalanced(ZEPSandbox::LedgerMark const& mark) {
@@ -27,26 +29,44 @@ std::string Describe(std::vector<ZEPSandbox::HeldReference> const& held) {
 }
 
 // A discipline type found for the text goes onto the part through the
-// client core, with one event naming the properties adaptor; the forced
-// path is not taken, and the event log's answer changes nothing.
+// client core with the product key, with one event naming the properties
+// adaptor, held for the event log's call; the forced path is not taken.
+// A positive code of the entity query or of the client core is success, the
+// client core's the discipline's result; the event log's answer changes
+// nothing, and the single-property setter records the value.
 TEST_F(DisciplineTest, FoundTypeIsAddedOntoTheObject) {
+  char const kAdd[] = "ZEPCkePLMCoreServices::AddDisciplineOntoObject";
+  char const kLog[] = "ZEPPLMCommonPrivateEventServices::LogPLMEvent";
   struct Case {
     char const* description;
-    HRESULT eventLog;
+    std::vector<ZEPSandbox::Fault> faults;
+    HRESULT expected;
+    std::size_t events;
   };
-  Case const cases[] = {{"the event is logged", S_OK}, {"the event log refuses", E_FAIL}};
+  Case const cases[] = {
+      {"the retrieval answers 0 with a type", {}, S_OK, 1},
+      {"the entity query answers a positive code with the entity",
+       {{"ZEPBaseUnknown::QueryInterface", "ZEPIPLMClientCoreSpecializedEntity", 1, S_FALSE, true}},
+       S_OK,
+       1},
+      {"the client core answers S_FALSE", {{kAdd, "", 1, S_FALSE, true}}, S_FALSE, 1},
+      {"the client core answers 0x00000002", {{kAdd, "", 1, 2, true}}, 2, 1},
+      {"the event log refuses", {{kLog, "", 1, E_FAIL, false}}, S_OK, 0},
+      {"the event log fails after logging", {{kLog, "", 1, E_ACCESSDENIED, true}}, S_OK, 1},
+      {"the event log answers S_FALSE", {{kLog, "", 1, S_FALSE, true}}, S_OK, 1},
+      {"the event log answers 0x00000002 without logging", {{kLog, "", 1, 2, false}}, S_OK, 0},
+  };
   for (Case const& row : cases) {
     SCOPED_TRACE(row.description);
     Restart();
     ForcingProperties* adaptor = MakePart<ForcingProperties>();
+    std::string const label = ZEPSandbox::LabelOf(part);
     ZEPIValue_var value = ZEPSandbox::MakeString("Mechanical");
-    if (FAILED(row.eventLog)) {
-      ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, row.eventLog, false});
-    }
+    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
     ZEPSandbox::ClearJournal();
     ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
 
-    EXPECT_HR(S_OK, SetDisciplineStep(adaptor, value));
+    EXPECT_HR(row.expected, SetDisciplineStep(adaptor, value));
 
     EXPECT_TRUE(Unbalanced(mark).empty()) << Describe(Unbalanced(mark));
     EXPECT_TRUE(adaptor->forced.empty());
@@ -58,35 +78,43 @@ TEST_F(DisciplineTest, FoundTypeIsAddedOntoTheObject) {
         "ZEPBaseUnknown::QueryInterface(ZEPIPLMClientCoreSpecializedEntity)",
         "ZEPIType::GetTypeName",
         "ZEPCkePLMCoreServices::AddDisciplineOntoObject(MechanicalDiscipline)",
+        "AddRef adaptor",
         "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
         "ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)",
         "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices(Product)",
+        "Release adaptor",
+        "Release entity",
+        "Release type",
     };
-    EXPECT_EQ(expected, StepsOf(journal, {"ZEPIValue::GetTextValue",
-                                          "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue",
-                                          "ZEPBaseUnknown::QueryInterface", "ZEPIType::GetTypeName",
-                                          "ZEPCkePLMCoreServices::AddDisciplineOntoObject",
-                                          "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices",
-                                          "ZEPPLMCommonPrivateEventServices::LogPLMEvent",
-                                          "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices"}))
-        << ZEPJournal::Describe(journal);
-    // The entity is given back after the event.
-    int const logged = ZEPJournal::IndexOf(journal, "ZEPPLMCommonPrivateEventServices::LogPLMEvent");
-    int released = -1;
-    for (std::size_t i = 0; i < journal.size(); ++i) {
-      if (journal[i].operation == "ZEPBaseUnknown::Release" &&
-          journal[i].object.find("/ZEPIPLMClientCoreSpecializedEntity") != std::string::npos) {
-        released = static_cast<int>(i);
-      }
+    std::map<std::string, std::string> const roles = {{ZEPSandbox::LabelOf(adaptor), "adaptor"},
+                                                      {label + "/ZEPIPLMClientCoreSpecializedEntity", "entity"},
+                                                      {"Type:MechanicalDiscipline", "type"}};
+    EXPECT_EQ(expected, LifetimeSteps(journal, roles)) << ZEPJournal::Describe(journal);
+    int const added = ZEPJournal::IndexOf(journal, kAdd);
+    ASSERT_LE(0, added);
+    EXPECT_EQ(label, journal[added].object);
+    EXPECT_EQ(ZEPSandbox::KeyLabel(ZEPPsiPrdModelerKeyRegistration::PrdModelerKey), journal[added].detail);
+    std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
+    ASSERT_EQ(row.events, events.size());
+    for (ZEPSandbox::Event const& event : events) {
+      EXPECT_EQ("Product", event.category);
+      EXPECT_EQ(kPropertiesName, event.objectType);
+      EXPECT_EQ(ZEPSandbox::LabelOf(adaptor), event.objectId);
+      EXPECT_EQ(ZEPPLMModelerEventModifyAttribute, event.action);
     }
-    EXPECT_LT(logged, released) << ZEPJournal::Describe(journal);
-    if (SUCCEEDED(row.eventLog)) {
-      std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
-      ASSERT_EQ(1u, events.size());
-      EXPECT_EQ("Product", events[0].category);
-      EXPECT_EQ(kPropertiesName, events[0].objectType);
-      EXPECT_EQ(ZEPPLMModelerEventModifyAttribute, events[0].action);
-    }
+
+    // Through the single-property setter, any of these is a discipline set.
+    Restart();
+    adaptor = MakePart<ForcingProperties>();
+    value = ZEPSandbox::MakeString("Mechanical");
+    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+
+    EXPECT_HR(S_OK, adaptor->SetDisciplineValue(value));
+
+    EXPECT_EQ("MechanicalDiscipline", ZEPSandbox::DisciplineOf(part));
+    EXPECT_EQ("Mechanical", InstanceText("V_discipline"));
+    EXPECT_EQ(row.events, ZEPSandbox::Events().size());
+    EXPECT_TRUE(adaptor->forced.empty());
   }
 }
 
@@ -110,39 +138,87 @@ TEST_F(DisciplineTest, PositiveAddCodeIsPassedOn) {
 
 // Every outcome of the dictionary path but a type found and added forces the
 // discipline with the text of the value, and the forced result is the
-// discipline's, unchanged. That includes a part without a specialized
-// entity: it used to be reported as set with nothing written.
+// discipline's, unchanged: a retrieval code other than exactly 0, no type,
+// no entity (also when the query claims success without one, or fails after
+// delivering one, which is then given back), a client core that refuses
+// (also after it did add, or because the part holds another discipline and
+// the discipline is added without replacing it). No event then.
 TEST_F(DisciplineTest, FallsBackToTheForcedDiscipline) {
+  char const kRetrieve[] = "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue";
+  char const kQuery[] = "ZEPBaseUnknown::QueryInterface";
+  char const kEntity[] = "ZEPIPLMClientCoreSpecializedEntity";
+  char const kAdd[] = "ZEPCkePLMCoreServices::AddDisciplineOntoObject";
+  enum Reached { Retrieval, EntityQuery, Addition };
   struct Case {
     char const* description;
     char const* text;
     std::vector<ZEPSandbox::Fault> faults;
     bool specializedEntity;
-    bool addAttempted;
+    Reached reached;
+    char const* prior;       // the text of a discipline set before, or null
+    char const* discipline;  // the part's discipline afterwards
   };
   Case const cases[] = {
-      {"no discipline type for the text", "Acoustics", {}, true, false},
-      {"the retrieval answers a positive code with a type",
+      {"no discipline type for the text", "Acoustics", {}, true, Retrieval, nullptr, ""},
+      {"the retrieval answers S_FALSE with a type",
        "Mechanical",
-       {{"ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue", "", 1, S_FALSE, true}},
+       {{kRetrieve, "", 1, S_FALSE, true}},
        true,
-       false},
+       Retrieval,
+       nullptr,
+       ""},
+      {"the retrieval answers 0x00000002 with a type",
+       "Mechanical",
+       {{kRetrieve, "", 1, 2, true}},
+       true,
+       Retrieval,
+       nullptr,
+       ""},
       {"the retrieval answers S_OK without a type",
        "Mechanical",
-       {{"ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue", "", 1, S_OK, false}},
+       {{kRetrieve, "", 1, S_OK, false}},
        true,
-       false},
-      {"the retrieval fails",
+       Retrieval,
+       nullptr,
+       ""},
+      {"the retrieval fails", "Mechanical", {{kRetrieve, "", 1, E_ACCESSDENIED, false}}, true, Retrieval, nullptr, ""},
+      {"the retrieval fails after delivering a type",
        "Mechanical",
-       {{"ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue", "", 1, E_ACCESSDENIED, false}},
+       {{kRetrieve, "", 1, E_FAIL, true}},
        true,
-       false},
+       Retrieval,
+       nullptr,
+       ""},
+      {"the part has no specialized entity", "Mechanical", {}, false, EntityQuery, nullptr, ""},
+      {"the entity query succeeds without an entity",
+       "Mechanical",
+       {{kQuery, kEntity, 1, S_OK, false}},
+       true,
+       EntityQuery,
+       nullptr,
+       ""},
+      {"the entity query fails after delivering the entity",
+       "Mechanical",
+       {{kQuery, kEntity, 1, E_FAIL, true}},
+       true,
+       EntityQuery,
+       nullptr,
+       ""},
       {"the client core refuses the discipline",
        "Mechanical",
-       {{"ZEPCkePLMCoreServices::AddDisciplineOntoObject", "", 1, E_ACCESSDENIED, false}},
+       {{kAdd, "", 1, E_ACCESSDENIED, false}},
        true,
-       true},
-      {"the part has no specialized entity", "Mechanical", {}, false, false},
+       Addition,
+       nullptr,
+       ""},
+      {"the client core fails after adding the discipline",
+       "Mechanical",
+       {{kAdd, "", 1, E_FAIL, true}},
+       true,
+       Addition,
+       nullptr,
+       "MechanicalDiscipline"},
+      {"the part holds another discipline", "Mechanical", {}, true, Addition, "Electrical", "ElectricalDiscipline"},
   };
   for (Case const& row : cases) {
     for (HRESULT forcedResult : {E_NOTIMPL, S_FALSE}) {
@@ -152,6 +228,11 @@ TEST_F(DisciplineTest, FallsBackToTheForcedDiscipline) {
       options.specializedEntity = row.specializedEntity;
       ForcingProperties* adaptor = MakePart<ForcingProperties>(options);
       adaptor->forcedResult = forcedResult;
+      if (row.prior != nullptr) {
+        ZEPIValue_var prior = ZEPSandbox::MakeString(row.prior);
+        ASSERT_HR(S_OK, SetDisciplineStep(adaptor, prior));
+      }
+      std::size_t const eventsBefore = ZEPSandbox::Events().size();
       ZEPIValue_var value = ZEPSandbox::MakeString(row.text);
       for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
       ZEPSandbox::ClearJournal();
@@ -161,10 +242,17 @@ TEST_F(DisciplineTest, FallsBackToTheForcedDiscipline) {
 
       EXPECT_TRUE(Unbalanced(mark).empty()) << Describe(Unbalanced(mark));
       EXPECT_EQ(std::vector<std::string>{row.text}, adaptor->forced);
-      EXPECT_EQ("", ZEPSandbox::DisciplineOf(part));
-      EXPECT_TRUE(ZEPSandbox::Events().empty());
+      EXPECT_EQ(row.discipline, ZEPSandbox::DisciplineOf(part));
+      EXPECT_EQ(eventsBefore, ZEPSandbox::Events().size());
+      std::vector<std::string> expected = {"ZEPIValue::GetTextValue", std::string(kRetrieve) + "(" + row.text + ")"};
+      if (row.reached >= EntityQuery) expected.push_back(std::string(kQuery) + "(" + kEntity + ")");
+      if (row.reached >= Addition) {
+        expected.push_back("ZEPIType::GetTypeName");
+        expected.push_back(std::string(kAdd) + "(MechanicalDiscipline)");
+      }
       std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
-      EXPECT_EQ(row.addAttempted ? 1 : 0, ZEPJournal::Count(journal, "ZEPCkePLMCoreServices::AddDisciplineOntoObject"))
+      EXPECT_EQ(expected, StepsOf(journal, {"ZEPIValue::GetTextValue", kRetrieve, kQuery, "ZEPIType::GetTypeName", kAdd,
+                                            "ZEPPLMCommonPrivateEventServices::LogPLMEvent"}))
           << ZEPJournal::Describe(journal);
     }
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Setter = HRESULT (ZEPPrdPsiPLMPropertiesForApplicationAdaptor::*)(ZEPIValue*);
@@ -103,8 +105,11 @@ TEST_F(PropertiesTest, RequiredFacesAndValueBeforeAnyWrite) {
 }
 
 // The write and the record each decide the outcome; a positive code of
-// either is success reported as S_OK.
+// either is success reported as S_OK. A record refused, even after it took,
+// leaves the attribute written with its event.
 TEST_F(PropertiesTest, WriteAndRecordOutcomes) {
+  char const kWrite[] = "ZEPPLMClientCoreAttrMgr::SetString";
+  char const kRecord[] = "ZEPIInstance::SetNamedValue";
   struct Case {
     char const* description;
     std::vector<ZEPSandbox::Fault> faults;
@@ -113,19 +118,19 @@ TEST_F(PropertiesTest, WriteAndRecordOutcomes) {
     char const* recorded;
   };
   Case const cases[] = {
-      {"the write is refused",
-       {{"ZEPPLMClientCoreAttrMgr::SetString", "V_nature", 1, E_ACCESSDENIED, false}},
-       E_FAIL,
-       "<unset>",
-       "<none>"},
+      {"the write is refused", {{kWrite, "V_nature", 1, E_ACCESSDENIED, false}}, E_FAIL, "<unset>", "<none>"},
+      {"the write fails after writing", {{kWrite, "V_nature", 1, E_FAIL, true}}, E_FAIL, "Steel", "<none>"},
       {"the record is refused: the attribute stays written",
-       {{"ZEPIInstance::SetNamedValue", "V_nature", 1, E_OUTOFMEMORY, false}},
+       {{kRecord, "V_nature", 1, E_OUTOFMEMORY, false}},
        E_FAIL,
        "Steel",
        "<none>"},
+      {"the record fails after recording", {{kRecord, "V_nature", 1, E_FAIL, true}}, E_FAIL, "Steel", "Steel"},
+      {"the write answers S_FALSE", {{kWrite, "V_nature", 1, S_FALSE, true}}, S_OK, "Steel", "Steel"},
+      {"the write answers 0x00000002", {{kWrite, "V_nature", 1, 2, true}}, S_OK, "Steel", "Steel"},
+      {"the record answers S_FALSE", {{kRecord, "V_nature", 1, S_FALSE, true}}, S_OK, "Steel", "Steel"},
       {"both answer positive codes",
-       {{"ZEPPLMClientCoreAttrMgr::SetString", "V_nature", 1, S_FALSE, true},
-        {"ZEPIInstance::SetNamedValue", "V_nature", 1, 2, true}},
+       {{kWrite, "V_nature", 1, S_FALSE, true}, {kRecord, "V_nature", 1, 2, true}},
        S_OK,
        "Steel",
        "Steel"},
@@ -136,11 +141,69 @@ TEST_F(PropertiesTest, WriteAndRecordOutcomes) {
     Adaptor* adaptor = MakePart();
     ZEPIValue_var value = ZEPSandbox::MakeString("Steel");
     for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    ZEPSandbox::ClearJournal();
 
     EXPECT_HR(row.expected, adaptor->SetNatureValue(value));
 
     EXPECT_EQ(row.attribute, AttributeText("V_nature"));
     EXPECT_EQ(row.recorded, InstanceText("V_nature"));
+    // The write's event follows a write the model attributes took as done.
+    bool const written = row.faults.front().operation != kWrite || SUCCEEDED(row.faults.front().code);
+    std::vector<std::string> expected = {std::string(kWrite) + "(V_nature)"};
+    if (written) {
+      expected.push_back("ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)");
+      expected.push_back(std::string(kRecord) + "(V_nature)");
+    }
+    std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
+    EXPECT_EQ(expected, StepsOf(journal, {kWrite, "ZEPPLMCommonPrivateEventServices::LogPLMEvent", kRecord}))
+        << ZEPJournal::Describe(journal);
+    std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
+    ASSERT_EQ(written ? 1u : 0u, events.size());
+    for (ZEPSandbox::Event const& event : events) EXPECT_EQ(kModelAttributesName, event.objectType);
+  }
+}
+
+// The object's two faces are asked for before anything is written; the
+// record's name text and then its value handle are made just before the
+// record and given back after it, before the two faces.
+TEST_F(PropertiesTest, RecordHandlesFollowTheWrite) {
+  ZEPSandbox::DefineDisciplineType("Mechanical", "MechanicalDiscipline");
+  for (SetterCase const& row : {kSetters[0], kSetters[2]}) {
+    SCOPED_TRACE(row.name);
+    Restart();
+    ZEPSandbox::DefineDisciplineType("Mechanical", "MechanicalDiscipline");
+    Adaptor* adaptor = MakePart();
+    std::string const label = ZEPSandbox::LabelOf(part);
+    ZEPIValue_var value = ZEPSandbox::MakeString("Mechanical");
+    ZEPSandbox::ClearJournal();
+    ZEPSandbox::JournalStringLifetimes(true);
+
+    HRESULT const hr = (adaptor->*row.setter)(value);
+
+    ZEPSandbox::JournalStringLifetimes(false);
+    EXPECT_HR(S_OK, hr);
+    std::map<std::string, std::string> const roles = {{ZEPSandbox::LabelOf(value), "value"},
+                                                      {label + "/ZEPIInstance", "instance"},
+                                                      {label + "/" + kModelAttributesName, "model attributes"}};
+    std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
+    std::vector<std::string> const steps = LifetimeSteps(journal, roles);
+    std::vector<std::string> const faces = {"ZEPBaseUnknown::QueryInterface(ZEPIPsiModelAttributes)",
+                                            "ZEPBaseUnknown::QueryInterface(ZEPIInstance)"};
+    ASSERT_LE(faces.size(), steps.size());
+    EXPECT_EQ(faces, std::vector<std::string>(steps.begin(), steps.begin() + 2)) << ZEPJournal::Describe(journal);
+
+    std::string const name = row.name;
+    auto const nameMade = std::find(steps.begin(), steps.end(), "ZEPUnicodeString::ZEPUnicodeString(" + name + ")");
+    std::vector<std::string> const record = {
+        "ZEPUnicodeString::ZEPUnicodeString(" + name + ")",
+        "ZEPBaseUnknown::QueryInterface(ZEPIValue)",
+        "ZEPIInstance::SetNamedValue(" + name + ")",
+        "Release value",
+        "ZEPUnicodeString::~ZEPUnicodeString(" + name + ")",
+        "Release instance",
+        "Release model attributes",
+    };
+    EXPECT_EQ(record, std::vector<std::string>(nameMade, steps.end())) << ZEPJournal::Describe(journal);
   }
 }
 

@@ -87,3 +87,19 @@ std::vector<std::string> StepsOf(std::vector<ZEPSandbox::JournalEntry> const& jo
   }
   return steps;
 }
+
+std::vector<std::string> LifetimeSteps(std::vector<ZEPSandbox::JournalEntry> const& journal,
+                                       std::map<std::string, std::string> const& roles) {
+  std::vector<std::string> steps;
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    bool const addRef = entry.operation == "ZEPBaseUnknown::AddRef";
+    if (addRef || entry.operation == "ZEPBaseUnknown::Release") {
+      auto role = roles.find(entry.object);
+      if (role != roles.end()) steps.push_back((addRef ? "AddRef " : "Release ") + role->second);
+      continue;
+    }
+    if (entry.operation == "ZEPString::ZEPString" || entry.operation == "ZEPString::~ZEPString") continue;
+    steps.push_back(entry.argument.empty() ? entry.operation : entry.operation + "(" + entry.argument + ")");
+  }
+  return steps;
+}

@@ -11,6 +11,7 @@
 #include "ZEPSandbox.h"
 #include "ZEPSandboxTest.h"
 
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -131,5 +132,12 @@ class ZEPPropertiesTest : public ZEPSandboxTest {
 // operation or as the whole step, in journal order.
 std::vector<std::string> StepsOf(std::vector<ZEPSandbox::JournalEntry> const& journal,
                                  std::vector<std::string> const& operations);
+
+// Every step of the journal in order, "operation(argument)", where a
+// handle's lifetime is the point: AddRef and Release only of the objects
+// given a role, as "AddRef <role>" and "Release <role>"; the 8-bit strings'
+// lifetimes left out (a static name is made once per process).
+std::vector<std::string> LifetimeSteps(std::vector<ZEPSandbox::JournalEntry> const& journal,
+                                       std::map<std::string, std::string> const& roles);
 
 #endif
