@@ -48,12 +48,22 @@ struct NameCase {
   char const* lookedUp;  // empty: no lookup, E_FAIL
 };
 
-// "PCCMem" is removed first, then "OSM_" from what is left; what the second
-// removal joins is not removed again, and a name left empty is never looked
-// up.
+// "PCCMem" is removed first, then "OSM_" from what is left, each removal
+// taking every occurrence once; what a removal joins is not removed again,
+// and a name left empty is never looked up.
 NameCase const kNameCases[] = {
-    {"PCCMemPart", "Part"}, {"OSM_Part", "Part"}, {"OSM_PCCMemPart", "Part"}, {"PCCOSM_Mem", "PCCMem"},
-    {"PCCMem", ""},         {"OSM_", ""},         {"PCCMemOSM_", ""},         {"Part", "Part"},
+    {"PCCMemPart", "Part"},
+    {"OSM_Part", "Part"},
+    {"OSM_PCCMemPart", "Part"},
+    {"PCCOSM_Mem", "PCCMem"},
+    {"PCCMem", ""},
+    {"OSM_", ""},
+    {"PCCMemOSM_", ""},
+    {"Part", "Part"},
+    {"PCCMemPartPCCMem", "Part"},
+    {"OSM_A_OSM_B", "A_B"},
+    {"PCCPCCMemMem", "PCCMem"},
+    {"PCCMemPCCMemOSM_OSM_", ""},
 };
 
 class SupportedTypeName : public InstanceExtensionTest, public ::testing::WithParamInterface<NameCase> {};
@@ -96,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(NameStripping, SupportedTypeName, ::testing::ValuesIn(k
 // The lookup's own answer is the result; only a type it gives is appended,
 // behind what the caller's list already held.
 TEST_F(InstanceExtensionTest, LookupOutcomes) {
+  char const kLookup[] = "ZEPITypeDictionary::FindTypeByName";
   struct Case {
     char const* description;
     bool productTypeDefined;
@@ -105,14 +116,13 @@ TEST_F(InstanceExtensionTest, LookupOutcomes) {
   };
   Case const cases[] = {
       {"found", true, {}, S_OK, true},
-      {"found with a positive code", true, {{"ZEPITypeDictionary::FindTypeByName", "", 1, 2, true}}, 2, true},
+      {"found with a positive code", true, {{kLookup, "", 1, 2, true}}, 2, true},
+      {"found with S_FALSE", true, {{kLookup, "", 1, S_FALSE, true}}, S_FALSE, true},
       {"not found", false, {}, S_FALSE, false},
-      {"success without a type", true, {{"ZEPITypeDictionary::FindTypeByName", "", 1, S_OK, false}}, S_OK, false},
-      {"the lookup fails",
-       true,
-       {{"ZEPITypeDictionary::FindTypeByName", "", 1, E_ACCESSDENIED, false}},
-       E_ACCESSDENIED,
-       false},
+      {"success without a type", true, {{kLookup, "", 1, S_OK, false}}, S_OK, false},
+      {"a positive code without a type", true, {{kLookup, "", 1, 2, false}}, 2, false},
+      {"the lookup fails", true, {{kLookup, "", 1, E_ACCESSDENIED, false}}, E_ACCESSDENIED, false},
+      {"the lookup fails after delivering the type", true, {{kLookup, "", 1, E_FAIL, true}}, E_FAIL, false},
   };
   for (Case const& row : cases) {
     SCOPED_TRACE(row.description);
@@ -126,12 +136,17 @@ TEST_F(InstanceExtensionTest, LookupOutcomes) {
     ZEPListValZEPIType_var types;
     types.Append(ProductType("Bolt"));
     for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    ZEPSandbox::ClearJournal();
 
     EXPECT_HR(row.expected, adapter->ListSupportedTypes(types));
 
+    std::vector<ZEPSandbox::JournalEntry> const journal = ZEPJournal::Calls(ZEPSandbox::Journal());
     std::vector<std::string> expected = {"Bolt"};
     if (row.appended) expected.push_back("Part");
     EXPECT_EQ(expected, TypeNames(types));
+    std::vector<std::string> const steps = {"ZEPGlobalFunctions::GetTypeDictionary", "ZEPBaseUnknown::GetImpl",
+                                            "ZEPBaseUnknown::IsA", std::string(kLookup) + "(Part)"};
+    EXPECT_EQ(steps, ZEPJournal::Steps(journal)) << ZEPJournal::Describe(journal);
   }
 }
 

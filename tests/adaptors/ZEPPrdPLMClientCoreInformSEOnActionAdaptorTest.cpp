@@ -67,7 +67,8 @@ TEST_F(ActionAdaptorTest, AttributeModificationAnswersTheLog) {
     HRESULT code;
     bool takesEffect;
   };
-  Case const cases[] = {{E_FAIL, false}, {E_ACCESSDENIED, false}, {E_INVALIDARG, true}, {S_FALSE, true}};
+  Case const cases[] = {{E_FAIL, false}, {E_ACCESSDENIED, false}, {E_INVALIDARG, true},
+                        {S_FALSE, true}, {S_FALSE, false},        {2, true}};
   for (Case const& row : cases) {
     SCOPED_TRACE(ZEPSandbox::DescribeResult(row.code));
     std::size_t const before = ZEPSandbox::Events().size();
