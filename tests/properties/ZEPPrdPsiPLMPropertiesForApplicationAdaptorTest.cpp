@@ -207,6 +207,44 @@ TEST_F(PropertiesTest, RecordHandlesFollowTheWrite) {
   }
 }
 
+// Only the name "V_discipline" itself is resolved as a discipline; a name
+// that merely starts like it, or differs in case, goes to the model
+// attributes (the part declares none of these, so the write fails).
+TEST_F(PropertiesTest, OnlyTheDisciplineNameIsResolved) {
+  struct Case {
+    char const* name;
+    bool resolved;
+  };
+  Case const cases[] = {{"V_discipline", true},
+                        {"V_disciplineX", false},
+                        {"V_disciplin", false},
+                        {"v_discipline", false},
+                        {"V_discipline ", false}};
+  for (Case const& row : cases) {
+    SCOPED_TRACE(std::string("\"") + row.name + "\"");
+    Restart();
+    ASSERT_HR(S_OK, ZEPSandbox::DefineDisciplineType("Mechanical", "MechanicalDiscipline"));
+    Adaptor* adaptor = MakePart();
+    ZEPIValue_var value = ZEPSandbox::MakeString("Mechanical");
+    ZEPSandbox::ClearJournal();
+
+    EXPECT_HR(row.resolved ? S_OK : E_FAIL,
+              (adaptor->*ZEPPropertiesSteps::SetApplicativePropertyValue())(row.name, value));
+
+    EXPECT_EQ(row.resolved ? "MechanicalDiscipline" : "", ZEPSandbox::DisciplineOf(part));
+    std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
+    EXPECT_EQ(row.resolved ? 1 : 0,
+              ZEPJournal::Count(journal, "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue"))
+        << ZEPJournal::Describe(journal);
+    std::vector<std::string> const writes = StepsOf(journal, {"ZEPPLMClientCoreAttrMgr::SetString"});
+    EXPECT_EQ(row.resolved ? 0u : 1u, writes.size()) << ZEPJournal::Describe(journal);
+    if (!row.resolved && !writes.empty()) {
+      EXPECT_EQ(std::string("ZEPPLMClientCoreAttrMgr::SetString(") + row.name + ")", writes[0]);
+    }
+    EXPECT_EQ(row.resolved ? "Mechanical" : "<none>", InstanceText(row.name));
+  }
+}
+
 // A derived extension that replaces how one property is written receives
 // every single-property setter's call with its name, the value as given
 // (null too), and its answer goes back unchanged.
