@@ -56,6 +56,7 @@ struct SingleCase {
   HRESULT result;
   Values stored;
   std::vector<std::string> typeTests;
+  std::vector<ZEPSandbox::Fault> faults = {};
 };
 
 // Names the case in failure messages instead of its bytes.
@@ -75,12 +76,15 @@ TEST_P(SingleValueRows, ChooseTheSetterByTheFirstTypeTestThatHolds) {
   SingleCase const& row = GetParam();
   ZEPDispatchRecorder* recorder = MakePart();
   ZEPIValue_var value = MakeValue(row.value);
+  for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
 
   EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, value));
 
   EXPECT_EQ(row.calls, recorder->Calls());
   EXPECT_EQ(row.typeTests, TypeTests());
   EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
+  // The single-valued attributes start unset: a value stored is one write.
+  EXPECT_EQ(row.stored.empty() ? 0U : 1U, ZEPSandbox::Events().size());
 }
 
 char const* const kI = "GetIntegerType";
@@ -90,6 +94,9 @@ char const* const kS = "GetStringType";
 char const* const kB = "GetBooleanType";
 char const* const kD = "GetDateType";
 char const* const kSF = "GetStringFamilyType";
+
+// The parameter's type answers no ZEPIType face.
+ZEPSandbox::Fault const kNoTypeFace{"ZEPBaseUnknown::QueryInterface", "ZEPIType", 1, E_NOINTERFACE, false};
 
 std::string KindOf(std::string const& asked, std::string const& given) {
   return "IsKindOfType(Type:" + asked + ", Type:" + given + ")";
@@ -153,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    Then(AllButStringFamily("Feature"), {kSF, KindOf("Feature", "StringFamily")})},
         SingleCase{"NoParmFace", {ValueKind::NoParm, "42"}, "V_count", {}, E_FAIL, {}, {}},
-        SingleCase{"Untyped", {ValueKind::Untyped, "42"}, "V_count", {}, E_FAIL, {}, {}}),
+        SingleCase{"Untyped", {ValueKind::Untyped, "42"}, "V_count", {}, E_FAIL, {}, {}},
+        SingleCase{"TypeWithoutTypeFace", {ValueKind::Integer, "42"}, "V_count", {}, E_FAIL, {}, {}, {kNoTypeFace}}),
     CaseName);
 
 // ------------------------------------------------------------ setter answers and the date path
@@ -166,6 +174,8 @@ struct AnswerCase {
   std::vector<std::string> calls;
   HRESULT result;
   Values stored;
+  std::vector<std::string> reads;  // of the value, in order
+  std::vector<ZEPSandbox::Fault> faults = {};
 };
 
 // Names the case in failure messages instead of its bytes.
@@ -177,21 +187,42 @@ std::string AnswerCaseName(::testing::TestParamInfo<AnswerCase> const& info) {
   return info.param.name;
 }
 
+// The reads made of `value`, in order, without the class ("GetTextValue").
+std::vector<std::string> ReadsOf(ZEPIValue const* value) {
+  std::string const label = ZEPSandbox::LabelOf(value);
+  std::string const prefix = "ZEPIValue::";
+  std::vector<std::string> reads;
+  for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
+    if (entry.object == label && entry.operation.compare(0, prefix.size(), prefix) == 0) {
+      reads.push_back(entry.operation.substr(prefix.size()));
+    }
+  }
+  return reads;
+}
+
 class SetterAnswers : public DispatchFixture, public ::testing::WithParamInterface<AnswerCase> {};
 
 // The chosen setter's code is the result, unchanged; only a text that the
-// string setter refuses with exactly E_INVALIDARG is tried again as a date.
+// string setter refuses with exactly E_INVALIDARG is read again and tried as
+// a date.
 TEST_P(SetterAnswers, PassTheSetterCodeOnAndTryARefusedTextAsADate) {
   AnswerCase const& row = GetParam();
   ZEPDispatchRecorder* recorder = MakePart();
   Script(*recorder, row.answers);
   ZEPIValue_var value = MakeValue(row.value);
+  for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
 
   EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, value));
 
   EXPECT_EQ(row.calls, recorder->Calls());
   EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
+  EXPECT_EQ(row.reads, ReadsOf(value));
+  // The single-valued attributes start unset: a value stored is one write.
+  EXPECT_EQ(row.stored.empty() ? 0U : 1U, ZEPSandbox::Events().size());
 }
+
+std::vector<std::string> const kText{"GetTextValue"};
+std::vector<std::string> const kTextTwice{"GetTextValue", "GetTextValue"};
 
 INSTANTIATE_TEST_SUITE_P(
     Dispatch, SetterAnswers,
@@ -203,58 +234,85 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"SetStringSva(V_date)=86400", "SetDateSva(V_date)=86400"},
                    S_OK,
-                   {ZEPSandbox::DateValue{86400}}},
+                   {ZEPSandbox::DateValue{86400}},
+                   kTextTwice},
         AnswerCase{"DateSetterCodeIsTheResult",
                    {ValueKind::String, "86400"},
                    "V_date",
                    {{"SetStringSva", E_INVALIDARG, 0}, {"SetDateSva", S_FALSE, 0}},
                    {"SetStringSva(V_date)=86400", "SetDateSva(V_date)=86400"},
                    S_FALSE,
-                   {}},
+                   {},
+                   kTextTwice},
         AnswerCase{"TextRefusedOtherwiseIsNoDate",
                    {ValueKind::String, "86400"},
                    "V_date",
                    {{"SetStringSva", E_FAIL, 0}},
                    {"SetStringSva(V_date)=86400"},
                    E_FAIL,
-                   {}},
+                   {},
+                   kText},
+        // Only the exact code takes the date path: not one that differs from
+        // it in its last bit, nor the success code with its low bits.
+        AnswerCase{"TextRefusedWithANeighbourCodeIsNoDate",
+                   {ValueKind::String, "86400"},
+                   "V_date",
+                   {{"SetStringSva", static_cast<HRESULT>(0x80070056), 0}},
+                   {"SetStringSva(V_date)=86400"},
+                   static_cast<HRESULT>(0x80070056),
+                   {},
+                   kText},
+        AnswerCase{"SuccessWithTheLowBitsOfInvalidArgumentIsNoDate",
+                   {ValueKind::String, "86400"},
+                   "V_date",
+                   {{"SetStringSva", 0x00070057, 0}},
+                   {"SetStringSva(V_date)=86400"},
+                   0x00070057,
+                   {},
+                   kText},
         AnswerCase{"PositiveCodeOfTheStringSetter",
                    {ValueKind::String, "86400"},
                    "V_date",
                    {{"SetStringSva", S_FALSE, 0}},
                    {"SetStringSva(V_date)=86400"},
                    S_FALSE,
-                   {}},
+                   {},
+                   kText},
         AnswerCase{"RefusedTextThatIsNoNumber",
                    {ValueKind::String, "soon"},
                    "V_date",
                    {},
                    {"SetStringSva(V_date)=soon"},
                    E_INVALIDARG,
-                   {}},
+                   {},
+                   kTextTwice},
         AnswerCase{"StringFamilyTextIsNeverADate",
                    {ValueKind::Identifier, "86400"},
                    "V_date",
                    {},
                    {"SetStringSva(V_date)=86400"},
                    E_INVALIDARG,
-                   {}},
-        AnswerCase{"DateWhoseTextIsNoNumber", {ValueKind::Date, "noon"}, "V_date", {}, {}, E_INVALIDARG, {}},
-        AnswerCase{"DateBeyondTheLastSecond", {ValueKind::Date, "253402300800"}, "V_date", {}, {}, E_INVALIDARG, {}},
+                   {},
+                   kText},
+        AnswerCase{"DateWhoseTextIsNoNumber", {ValueKind::Date, "noon"}, "V_date", {}, {}, E_INVALIDARG, {}, kText},
+        AnswerCase{
+            "DateBeyondTheLastSecond", {ValueKind::Date, "253402300800"}, "V_date", {}, {}, E_INVALIDARG, {}, kText},
         AnswerCase{"RefusedDateIsNotRetried",
                    {ValueKind::Date, "86400"},
                    "V_date",
                    {{"SetDateSva", E_INVALIDARG, 0}},
                    {"SetDateSva(V_date)=86400"},
                    E_INVALIDARG,
-                   {}},
+                   {},
+                   kText},
         AnswerCase{"RefusedIntegerIsNotRetried",
                    {ValueKind::Integer, "42"},
                    "V_count",
                    {{"SetIntegerSva", E_INVALIDARG, 0}},
                    {"SetIntegerSva(V_count)=42"},
                    E_INVALIDARG,
-                   {}},
+                   {},
+                   {"GetIntegerValue"}},
         // The client core refuses a real on an integer attribute.
         AnswerCase{"RealOnAnIntegerAttribute",
                    {ValueKind::Real, "2.5"},
@@ -262,14 +320,58 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {"SetDoubleSva(V_count)=2.5"},
                    E_INVALIDARG,
-                   {}},
+                   {},
+                   {"GetRealValue"}},
         AnswerCase{"RefusedBooleanCode",
                    {ValueKind::Boolean, "0"},
                    "V_flag",
                    {{"SetBooleanSva", E_ACCESSDENIED, 0}},
                    {"SetBooleanSva(V_flag)=0"},
                    E_ACCESSDENIED,
-                   {}}),
+                   {},
+                   {"GetBooleanValue"}},
+        // A positive code of any setter is success and is passed on as it is.
+        AnswerCase{"PositiveCodeOfTheIntegerSetter",
+                   {ValueKind::Integer, "42"},
+                   "V_count",
+                   {{"SetIntegerSva", 0x00000002, 0}},
+                   {"SetIntegerSva(V_count)=42"},
+                   0x00000002,
+                   {},
+                   {"GetIntegerValue"}},
+        AnswerCase{"PositiveCodeOfTheClientCoreWrite",
+                   {ValueKind::Real, "2.5"},
+                   "V_length",
+                   {},
+                   {"SetDoubleSva(V_length)=2.5"},
+                   S_FALSE,
+                   {2.5},
+                   {"GetRealValue"},
+                   {{"ZEPPLMClientCoreAttrMgr::SetDouble", "V_length", 1, S_FALSE, true}}},
+        AnswerCase{"PositiveCodeOfTheBooleanSetter",
+                   {ValueKind::Boolean, "1"},
+                   "V_flag",
+                   {{"SetBooleanSva", S_FALSE, 0}},
+                   {"SetBooleanSva(V_flag)=1"},
+                   S_FALSE,
+                   {},
+                   {"GetBooleanValue"}},
+        AnswerCase{"PositiveCodeOfTheStringFamilySetter",
+                   {ValueKind::Identifier, "P-1"},
+                   "V_name",
+                   {{"SetStringSva", 0x00000002, 0}},
+                   {"SetStringSva(V_name)=P-1"},
+                   0x00000002,
+                   {},
+                   kText},
+        AnswerCase{"PositiveCodeOfTheDateSetter",
+                   {ValueKind::Date, "86400"},
+                   "V_date",
+                   {{"SetDateSva", 0x00000002, 0}},
+                   {"SetDateSva(V_date)=86400"},
+                   0x00000002,
+                   {},
+                   kText}),
     AnswerCaseName);
 
 // ------------------------------------------------------------ the entry's arguments
@@ -351,7 +453,8 @@ using ValueType = DispatchFixture;
 
 // The type comes from the knowledge-parameter face; a value without one, a
 // parameter without a type or a type handle already holding something is
-// refused, and the handle is left as it was.
+// refused, and the handle is left as it was; a type without its type face is
+// a general failure.
 TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
   ZEPIParmDictionary_var dictionary = ZEPCkeGlobalFunctions::GetParmDictionary();
   ASSERT_TRUE(!!dictionary);
@@ -362,6 +465,7 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
     bool typeGivenFull;
     HRESULT result;
     char const* typeName;  // null: the handle is as it was given
+    bool typeFaceRefused = false;
   } const cases[] = {
       {"integer", {ValueKind::Integer, "1"}, false, S_OK, "Integer"},
       {"length", {ValueKind::Length, "1"}, false, S_OK, "Length"},
@@ -369,9 +473,12 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
       {"untyped", {ValueKind::Untyped, "1"}, false, E_INVALIDARG, nullptr},
       {"empty value", {ValueKind::Missing, ""}, false, E_INVALIDARG, nullptr},
       {"type handle not empty", {ValueKind::Integer, "1"}, true, E_INVALIDARG, nullptr},
+      {"type without the type face", {ValueKind::Integer, "1"}, false, E_FAIL, nullptr, true},
   };
   for (Case const& entry : cases) {
     SCOPED_TRACE(entry.label);
+    ZEPSandbox::ClearFaults();
+    if (entry.typeFaceRefused) ZEPSandbox::InjectFault(kNoTypeFace);
     ZEPIValue_var value = MakeValue(entry.value);
     ZEPIType_var type = entry.typeGivenFull ? realType : ZEPIType_var();
     EXPECT_HR(entry.result, ZEPKnowledgeDispatch::GetValueType(ZEPBaseUnknown_var(value), type));
