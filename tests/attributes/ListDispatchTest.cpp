@@ -25,6 +25,15 @@ constexpr ValueSpec DateOf(char const* text) {
 }
 constexpr ValueSpec kMissing{ValueKind::Missing, ""};
 
+// GetItem at `position` answers `code`, with the item when `delivered`.
+ZEPSandbox::Fault ItemFetch(char const* position, HRESULT code, bool delivered) {
+  return ZEPSandbox::Fault{"ZEPIList::GetItem", position, 1, code, delivered};
+}
+// The nth type asked for its type face answers none.
+ZEPSandbox::Fault NoTypeFace(int nth) {
+  return ZEPSandbox::Fault{"ZEPBaseUnknown::QueryInterface", "ZEPIType", nth, E_NOINTERFACE, false};
+}
+
 struct ListCase {
   char const* name;
   std::vector<ValueSpec> items;
@@ -33,6 +42,10 @@ struct ListCase {
   std::vector<std::string> calls;
   HRESULT result;
   Values stored;
+  std::vector<ZEPSandbox::Fault> faults = {};
+  // The last position fetched: 0 for the walk to the end of the list, 1 when
+  // the first item already decides.
+  int lastFetched = 0;
 };
 
 // Names the case in failure messages instead of its bytes.
@@ -46,16 +59,30 @@ std::string CaseName(::testing::TestParamInfo<ListCase> const& info) {
 
 class ListDispatch : public DispatchFixture, public ::testing::WithParamInterface<ListCase> {};
 
+// The positions GetItem was asked for, in order.
+std::vector<int> Fetched() {
+  std::vector<int> positions;
+  for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
+    if (entry.operation == "ZEPIList::GetItem") positions.push_back(std::stoi(entry.argument));
+  }
+  return positions;
+}
+
 TEST_P(ListDispatch, SetTheAttributeFromTheList) {
   ListCase const& row = GetParam();
   ZEPDispatchRecorder* recorder = MakePart();
   Script(*recorder, row.answers);
   ZEPIValue_var list = MakeList(row.items);
+  for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
 
   EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, list));
 
   EXPECT_EQ(row.calls, recorder->Calls());
   EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
+  int const last = row.lastFetched != 0 ? row.lastFetched : static_cast<int>(row.items.size());
+  std::vector<int> expected;
+  for (int position = 1; position <= last; ++position) expected.push_back(position);
+  EXPECT_EQ(expected, Fetched());
 }
 
 // A uniform list goes whole, in list order, to the setter of its first
@@ -113,6 +140,40 @@ INSTANTIATE_TEST_SUITE_P(
                                {"SetIntegerMva(V_counts)=[1, 2]"},
                                E_ACCESSDENIED,
                                {9}},
+                      ListCase{"PositiveCodeOfTheSetterPassesOn",
+                               {{ValueKind::String, "one"}, {ValueKind::String, "two"}},
+                               "V_names",
+                               {{"SetStringMva", 0x00000002, 0}},
+                               {"SetStringMva(V_names)=[one, two]"},
+                               0x00000002,
+                               {std::string("old")}},
+                      // An item fetch is judged by the handle it delivers: a
+                      // positive code with the item is success on item 1, and a
+                      // later item is taken whatever the code.
+                      ListCase{"FirstItemFetchedWithAPositiveCode",
+                               {Int("1"), Int("2")},
+                               "V_counts",
+                               {},
+                               {"SetIntegerMva(V_counts)=[1, 2]"},
+                               S_OK,
+                               {1, 2},
+                               {ItemFetch("1", S_FALSE, true)}},
+                      ListCase{"LaterItemFetchedWithAPositiveCode",
+                               {Int("1"), Int("2"), Int("3")},
+                               "V_counts",
+                               {},
+                               {"SetIntegerMva(V_counts)=[1, 2, 3]"},
+                               S_OK,
+                               {1, 2, 3},
+                               {ItemFetch("2", 0x00000002, true)}},
+                      ListCase{"LaterItemFetchFailsButDeliversTheItem",
+                               {Int("1"), Int("2"), Int("3")},
+                               "V_counts",
+                               {},
+                               {"SetIntegerMva(V_counts)=[1, 2, 3]"},
+                               S_OK,
+                               {1, 2, 3},
+                               {ItemFetch("2", E_FAIL, true)}},
                       // The client core refuses texts on a date attribute; no date is tried.
                       ListCase{"RefusedTextsAreNoDates",
                                {{ValueKind::String, "86400"}, {ValueKind::String, "172800"}},
@@ -141,17 +202,71 @@ INSTANTIATE_TEST_SUITE_P(
             "LaterItemUntyped", {Int("1"), {ValueKind::Untyped, "2"}, Int("3")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
         ListCase{
             "LaterItemWithoutParmFace", {Int("1"), {ValueKind::NoParm, "2"}}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{"FirstItemWithoutParmFace",
+                 {{ValueKind::NoParm, "1"}, Int("2")},
+                 "V_counts",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {9},
+                 {},
+                 1},
         ListCase{
-            "FirstItemWithoutParmFace", {{ValueKind::NoParm, "1"}, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
-        ListCase{"FirstItemUntyped", {{ValueKind::Untyped, "1"}, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
-        ListCase{"FirstItemMissing", {kMissing, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+            "FirstItemUntyped", {{ValueKind::Untyped, "1"}, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}, {}, 1},
+        ListCase{"FirstItemMissing", {kMissing, Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}, {}, 1},
+        // Item 1 needs both a successful fetch and an item.
+        ListCase{"FirstItemFetchFailsButDeliversTheItem",
+                 {Int("1"), Int("2")},
+                 "V_counts",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {9},
+                 {ItemFetch("1", E_INVALIDARG, true)},
+                 1},
+        ListCase{"FirstItemFetchSucceedsWithoutTheItem",
+                 {Int("1"), Int("2")},
+                 "V_counts",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {9},
+                 {ItemFetch("1", S_OK, false)},
+                 1},
+        ListCase{"LaterItemFetchSucceedsWithoutTheItem",
+                 {Int("1"), Int("2"), Int("3")},
+                 "V_counts",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {9},
+                 {ItemFetch("2", S_OK, false)}},
+        ListCase{"FirstItemTypeWithoutTypeFace",
+                 {Int("1"), Int("2")},
+                 "V_counts",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {9},
+                 {NoTypeFace(1)},
+                 1},
+        ListCase{"LaterItemTypeWithoutTypeFace",
+                 {Int("1"), Int("2"), Int("3")},
+                 "V_counts",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {9},
+                 {NoTypeFace(2)}},
         ListCase{"FirstItemInNoRow",
                  {{ValueKind::Feature, "x"}, {ValueKind::Feature, "y"}},
                  "V_names",
                  {},
                  {},
                  E_INVALIDARG,
-                 {std::string("old")}}),
+                 {std::string("old")},
+                 {},
+                 1}),
     CaseName);
 
 // Dates are set one by one at their own positions; an item that is no
@@ -210,7 +325,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"SetDateMva", E_ACCESSDENIED, 1}, {"SetDateMva", E_FAIL, 2}, {"SetDateMva", S_OK, 3}},
                  {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2", "SetDateMva(V_dates)=259200@3"},
                  E_ACCESSDENIED,
-                 {ZEPSandbox::DateValue{1}}}),
+                 {ZEPSandbox::DateValue{1}}},
+        // A fetch without an item skips that date; an item delivered is a
+        // date to set whatever the fetch answered.
+        ListCase{"LaterDateFetchSucceedsWithoutTheItem",
+                 {DateOf("86400"), DateOf("172800"), DateOf("259200")},
+                 "V_dates",
+                 {{"SetDateMva", S_OK, 0}},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=259200@3"},
+                 S_OK,
+                 {ZEPSandbox::DateValue{1}},
+                 {ItemFetch("2", S_OK, false)}},
+        ListCase{"LaterDateFetchFailsButDeliversTheItem",
+                 {DateOf("86400"), DateOf("172800")},
+                 "V_dates",
+                 {},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2"},
+                 S_OK,
+                 {ZEPSandbox::DateValue{86400}, ZEPSandbox::DateValue{172800}},
+                 {ItemFetch("2", E_FAIL, true)}},
+        ListCase{"FirstDateFetchedWithAPositiveCode",
+                 {DateOf("86400"), DateOf("172800")},
+                 "V_dates",
+                 {},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2"},
+                 S_OK,
+                 {ZEPSandbox::DateValue{86400}, ZEPSandbox::DateValue{172800}},
+                 {ItemFetch("1", S_FALSE, true)}}),
     CaseName);
 
 // ------------------------------------------------------------ the walk
@@ -260,33 +401,68 @@ TEST_F(ListWalk, EntrySendsListsAndSingleValuesTheirOwnWay) {
 
 using EmptyList = DispatchFixture;
 
+// The steps from the item count on, as "operation object(argument)", the
+// objects named by their roles; texts' lifetimes included, the caller's
+// 8-bit name left out.
+std::vector<std::string> StepsFromTheCount(std::map<std::string, std::string> const& roles) {
+  std::vector<std::string> steps;
+  bool counted = false;
+  for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
+    counted = counted || entry.operation == "ZEPIList::GetItemCount";
+    if (!counted || entry.operation.compare(0, 11, "ZEPString::") == 0) continue;
+    auto const role = roles.find(entry.object);
+    std::string const object = role != roles.end() ? role->second : entry.object;
+    steps.push_back(entry.operation + " " + object + "(" + entry.argument + ")");
+  }
+  return steps;
+}
+
 // An empty list carries no type: the object's knowledge instance records it
-// under the attribute's name, and its answer is the result.
+// under the attribute's name, and its answer is the result, unchanged. The
+// adaptor is asked for its instance face before the list for its value face,
+// the name is made only for the call, and the handles go in the reverse
+// order of their making.
 TEST_F(EmptyList, GoesToTheKnowledgeInstance) {
   struct Case {
     char const* label;
     bool faulted;
-    HRESULT result;
+    HRESULT code;
+    bool takesEffect;
     std::map<std::string, std::string> recorded;
   } const cases[] = {
-      {"recorded", false, S_OK, {{"V_counts", "[]"}}},
-      {"refused", true, E_ACCESSDENIED, {}},
+      {"recorded", false, S_OK, false, {{"V_counts", "[]"}}},
+      {"refused", true, E_ACCESSDENIED, false, {}},
+      {"recorded with a positive code", true, S_FALSE, true, {{"V_counts", "[]"}}},
+      {"recorded, then failed", true, E_FAIL, true, {{"V_counts", "[]"}}},
   };
   for (Case const& entry : cases) {
     SCOPED_TRACE(entry.label);
     ZEPDispatchRecorder* recorder = MakePart();
     ZEPIValue_var list = MakeList({});
     if (entry.faulted) {
-      ZEPSandbox::InjectFault({"ZEPIInstance::SetNamedListValue", "V_counts", 1, E_ACCESSDENIED, false});
+      ZEPSandbox::InjectFault({"ZEPIInstance::SetNamedListValue", "V_counts", 1, entry.code, entry.takesEffect});
     }
+    std::map<std::string, std::string> const roles = {{ZEPSandbox::LabelOf(recorder), "adaptor"},
+                                                      {ZEPSandbox::LabelOf(list), "list"},
+                                                      {ZEPSandbox::LabelOf(part) + "/ZEPIInstance", "instance"}};
 
-    EXPECT_HR(entry.result, recorder->InitialSetValue("V_counts", list));
+    ZEPSandbox::JournalStringLifetimes(true);
+    EXPECT_HR(entry.code, recorder->InitialSetValue("V_counts", list));
+    ZEPSandbox::JournalStringLifetimes(false);
 
-    std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
-    int const named = ZEPJournal::IndexOf(journal, "ZEPIInstance::SetNamedListValue");
-    ASSERT_NE(-1, named) << ZEPJournal::Describe(journal);
-    EXPECT_EQ("V_counts", journal[static_cast<std::size_t>(named)].argument);
-    EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPIList::GetItem"));
+    EXPECT_EQ((std::vector<std::string>{
+                  "ZEPIList::GetItemCount list()",
+                  "ZEPBaseUnknown::QueryInterface adaptor(ZEPIInstance)",
+                  "ZEPBaseUnknown::QueryInterface list(ZEPIValue)",
+                  "ZEPUnicodeString::ZEPUnicodeString (V_counts)",
+                  "ZEPIInstance::SetNamedListValue instance(V_counts)",
+                  "ZEPUnicodeString::~ZEPUnicodeString (V_counts)",
+                  "ZEPBaseUnknown::Release list()",
+                  "ZEPBaseUnknown::Release instance()",
+                  "ZEPBaseUnknown::Release list()",
+              }),
+              StepsFromTheCount(roles))
+        << ZEPJournal::Describe(ZEPSandbox::Journal());
     EXPECT_EQ(entry.recorded, ZEPSandbox::InstanceValues(part));
     EXPECT_TRUE(recorder->Calls().empty());
     EXPECT_EQ(Describe(OldValues("V_counts")), Describe(Read("V_counts")));
@@ -294,16 +470,30 @@ TEST_F(EmptyList, GoesToTheKnowledgeInstance) {
   }
 }
 
-// Without a knowledge instance an empty list has nowhere to go.
+// Without a knowledge instance an empty list has nowhere to go: no name is
+// made for it, the face handles are gone before its first item is asked for.
 TEST_F(EmptyList, IsRefusedWithoutAKnowledgeInstance) {
   ZEPSandbox::ComponentOptions options;
   options.knowledgeInstance = false;
   ZEPDispatchRecorder* recorder = MakePart(options);
   ZEPIValue_var list = MakeList({});
+  std::map<std::string, std::string> const roles = {{ZEPSandbox::LabelOf(recorder), "adaptor"},
+                                                    {ZEPSandbox::LabelOf(list), "list"}};
 
+  ZEPSandbox::JournalStringLifetimes(true);
   EXPECT_HR(E_INVALIDARG, recorder->InitialSetValue("V_counts", list));
+  ZEPSandbox::JournalStringLifetimes(false);
 
-  EXPECT_EQ(0, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPIInstance::SetNamedListValue"));
+  EXPECT_EQ((std::vector<std::string>{
+                "ZEPIList::GetItemCount list()",
+                "ZEPBaseUnknown::QueryInterface adaptor(ZEPIInstance)",
+                "ZEPBaseUnknown::QueryInterface list(ZEPIValue)",
+                "ZEPBaseUnknown::Release list()",
+                "ZEPIList::GetItem list(1)",
+                "ZEPBaseUnknown::Release list()",
+            }),
+            StepsFromTheCount(roles))
+      << ZEPJournal::Describe(ZEPSandbox::Journal());
   EXPECT_TRUE(recorder->Calls().empty());
   EXPECT_EQ(Describe(OldValues("V_counts")), Describe(Read("V_counts")));
 }
