@@ -10,7 +10,9 @@ namespace {
 
 using AccessorTest::Date;
 using AccessorTest::Details;
+using AccessorTest::EntityQueryFault;
 using AccessorTest::ExpectBalancedSince;
+using AccessorTest::kOtherSuccess;
 using AccessorTest::PartTest;
 using ZEPSandbox::AttributeScalar;
 using ZEPSandbox::DateValue;
@@ -26,6 +28,8 @@ char const* const kGetSize = "ZEPPLMClientCoreAttrCollection::GetSize";
 char const* const kInsertDate = "ZEPPLMClientCoreAttrCollection::InsertDate";
 char const* const kRemove = "ZEPPLMClientCoreAttrCollection::Remove";
 char const* const kLogEvent = "ZEPPLMCommonPrivateEventServices::LogPLMEvent";
+// In a row's faults, the append of the list type under test.
+char const* const kAppend = "append";
 
 std::string Step(char const* operation, std::string const& argument) {
   return std::string(operation) + "(" + argument + ")";
@@ -116,6 +120,27 @@ class ListReplacement : public PartTest, public ::testing::WithParamInterface<Li
 
   HRESULT Replace(std::size_t count) { return row.set(*adaptor, row.attribute, First(row.newValues, count)); }
 
+  // Back to the old values, with a clear journal and these faults (kAppend
+  // standing for the list type's append).
+  void Restart(std::vector<ZEPSandbox::Fault> const& faults) {
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, row.attribute, row.oldValues));
+    ZEPSandbox::ClearJournal();
+    ZEPSandbox::ClearFaults();
+    for (ZEPSandbox::Fault fault : faults) {
+      if (fault.operation == kAppend) fault.operation = row.append;
+      ZEPSandbox::InjectFault(fault);
+    }
+    eventsBefore = ZEPSandbox::Events().size();
+  }
+  std::size_t NewEvents() const { return ZEPSandbox::Events().size() - eventsBefore; }
+
+  // The old values followed by the first `count` new ones.
+  ValueList OldThenNew(std::size_t count) const {
+    ValueList values = row.oldValues;
+    for (AttributeScalar const& value : First(row.newValues, count)) values.push_back(value);
+    return values;
+  }
+
   std::vector<std::string> RemoveSteps(std::size_t count) const {
     return std::vector<std::string>(count, Step(kRemove, row.attribute));
   }
@@ -128,6 +153,7 @@ class ListReplacement : public PartTest, public ::testing::WithParamInterface<Li
   ZEPEPsiModelAttributesPsiAdaptor2* adaptor;
   ListCase const& row;
   ZEPSandbox::LedgerMark mark;
+  std::size_t eventsBefore = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(EachListType, ListReplacement, ::testing::ValuesIn(kLists),
@@ -200,6 +226,158 @@ TEST_P(ListReplacement, FailedAppendRestoresOldValues) {
   ExpectBalancedSince(mark);
 }
 
+// A failed append is rolled back from the top down, the size read afresh
+// after each removal, until the old size is back: whatever the append left
+// behind goes, and an old value is never touched. A size that cannot be read
+// or a removal that took nothing out ends the rollback there. The append's
+// code is the answer and nothing is logged.
+struct AppendRollbackCase {
+  char const* what;
+  std::vector<ZEPSandbox::Fault> faults;
+  std::size_t keptNew;  // how many new values the attribute keeps behind the old ones
+  // What follows the opening size read: 'a' an append, 's' a size read,
+  // 'r' a removal.
+  char const* work;
+  std::vector<std::string> removed;  // the positions removed, in order
+};
+
+TEST_P(ListReplacement, FailedAppendTakesOutOnlyWhatItAdded) {
+  AppendRollbackCase const cases[] = {
+      {"second append fails after storing", {{kAppend, "", 2, E_OUTOFMEMORY, true}}, 0, "aasrsrs", {"4", "3"}},
+      {"second append refused", {{kAppend, "", 2, E_OUTOFMEMORY, false}}, 0, "aasrs", {"3"}},
+      {"first append fails after storing", {{kAppend, "", 1, E_OUTOFMEMORY, true}}, 0, "asrs", {"3"}},
+      {"first append refused", {{kAppend, "", 1, E_OUTOFMEMORY, false}}, 0, "as", {}},
+      {"a positive first append, then a failing one",
+       {{kAppend, "", 1, S_FALSE, true}, {kAppend, "", 2, E_OUTOFMEMORY, true}},
+       0,
+       "aasrsrs",
+       {"4", "3"}},
+      {"the rollback's size read fails",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 2, E_ACCESSDENIED, false}},
+       2,
+       "aas",
+       {}},
+      {"the rollback's size read after a removal fails",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 3, E_ACCESSDENIED, false}},
+       1,
+       "aasrs",
+       {"4"}},
+      {"the rollback's removal refused",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kRemove, "", 1, E_ACCESSDENIED, false}},
+       2,
+       "aasrs",
+       {"4"}},
+      {"the rollback's removal fails after taking the value out",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kRemove, "", 1, E_ACCESSDENIED, true}},
+       0,
+       "aasrsrs",
+       {"4", "3"}},
+      // A size read that answers success without a size leaves it at 0:
+      // nothing above the old size is seen, so nothing more is removed.
+      {"the rollback's size read answers success without a size",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 2, S_OK, false}},
+       2,
+       "aas",
+       {}},
+      {"the rollback's size read after a removal answers success without a size",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 3, S_FALSE, false}},
+       1,
+       "aasrs",
+       {"4"}},
+      {"the rollback's size reads answer S_FALSE",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true},
+        {kGetSize, "", 2, S_FALSE, true},
+        {kGetSize, "", 3, kOtherSuccess, true}},
+       0,
+       "aasrsrs",
+       {"4", "3"}},
+  };
+  std::string const append = Step(row.append, row.attribute);
+  std::string const size = Step(kGetSize, row.attribute);
+  std::string const remove = Step(kRemove, row.attribute);
+  for (AppendRollbackCase const& rollback : cases) {
+    SCOPED_TRACE(rollback.what);
+    Restart(rollback.faults);
+
+    EXPECT_HR(E_OUTOFMEMORY, Replace(3));
+
+    EXPECT_EQ(OldThenNew(rollback.keptNew), Values(row.attribute));
+    std::vector<std::string> work = {size};
+    for (char const* step = rollback.work; *step != '\0'; ++step) {
+      work.push_back(*step == 'a' ? append : *step == 's' ? size : remove);
+    }
+    EXPECT_EQ(Sequence({Opening(row.attribute), work, kClosing}), CallOrder());
+    EXPECT_EQ(rollback.removed, Removed());
+    EXPECT_EQ(0u, NewEvents());
+  }
+  ZEPSandbox::ClearFaults();
+  ExpectBalancedSince(mark);
+}
+
+// Positive codes are success all the way: the entity query's with the
+// entity, the size read's, the appends', the removals' and the event log's.
+// The answer is the last append's code (the size read's for an empty list),
+// never a removal's or the query's; the event log's answer changes nothing.
+struct PassingListCase {
+  char const* what;
+  std::vector<ZEPSandbox::Fault> faults;
+  std::size_t count;  // new values
+  HRESULT expected;
+  std::size_t events;
+  // False: the size read answers success without a size, so no old value
+  // is seen and none is removed.
+  bool oldCountRead = true;
+};
+
+TEST_P(ListReplacement, PositiveCodesAreSuccess) {
+  PassingListCase const cases[] = {
+      {"the entity query's S_FALSE", {EntityQueryFault(S_FALSE, true)}, 3, S_OK, 1},
+      {"the entity query's 0x00000002 and the last append's S_FALSE",
+       {EntityQueryFault(kOtherSuccess, true), {kAppend, "", 3, S_FALSE, true}},
+       3,
+       S_FALSE,
+       1},
+      {"the size read's S_FALSE", {{kGetSize, "", 1, S_FALSE, true}}, 3, S_OK, 1},
+      {"the size read's 0x00000002, empty list", {{kGetSize, "", 1, kOtherSuccess, true}}, 0, kOtherSuccess, 1},
+      {"an earlier append's S_FALSE", {{kAppend, "", 2, S_FALSE, true}}, 3, S_OK, 1},
+      {"the last append's 0x00000002",
+       {{kAppend, "", 1, S_FALSE, true}, {kAppend, "", 3, kOtherSuccess, true}},
+       3,
+       kOtherSuccess,
+       1},
+      {"the removals' S_FALSE and 0x00000002",
+       {{kRemove, "", 1, S_FALSE, true}, {kRemove, "", 2, kOtherSuccess, true}},
+       3,
+       S_OK,
+       1},
+      {"the event log's S_FALSE", {{kLogEvent, "", 1, S_FALSE, true}}, 3, S_OK, 1},
+      {"the event log failing after recording", {{kLogEvent, "", 1, E_FAIL, true}}, 3, S_OK, 1},
+      {"the event log refusing", {{kAppend, "", 3, S_FALSE, true}, {kLogEvent, "", 1, E_FAIL, false}}, 3, S_FALSE, 0},
+      {"the size read's S_FALSE without a size", {{kGetSize, "", 1, S_FALSE, false}}, 3, S_OK, 1, false},
+  };
+  for (PassingListCase const& passing : cases) {
+    SCOPED_TRACE(passing.what);
+    Restart(passing.faults);
+
+    EXPECT_HR(passing.expected, Replace(passing.count));
+
+    std::size_t const oldCount = passing.oldCountRead ? row.oldValues.size() : 0;
+    EXPECT_EQ(passing.oldCountRead ? First(row.newValues, passing.count) : OldThenNew(passing.count),
+              Values(row.attribute));
+    EXPECT_EQ(Sequence({Opening(row.attribute),
+                        {Step(kGetSize, row.attribute)},
+                        AppendSteps(passing.count),
+                        RemoveSteps(oldCount),
+                        kEventSteps,
+                        kClosing}),
+              CallOrder());
+    EXPECT_EQ(passing.oldCountRead ? (std::vector<std::string>{"2", "1"}) : std::vector<std::string>(), Removed());
+    EXPECT_EQ(passing.events, NewEvents());
+  }
+  ZEPSandbox::ClearFaults();
+  ExpectBalancedSince(mark);
+}
+
 // A failed removal does not stop the lower ones and the change is logged,
 // but the caller learns of the first failure: the attribute does not hold
 // exactly the new values.
@@ -211,6 +389,13 @@ TEST_P(ListReplacement, FailedRemovalIsReportedAfterTheEvent) {
   ValueList expected = {row.oldValues[1]};
   for (AttributeScalar const& value : First(row.newValues, 3)) expected.push_back(value);
   EXPECT_EQ(expected, Values(row.attribute));
+  EXPECT_EQ(Sequence({Opening(row.attribute),
+                      {Step(kGetSize, row.attribute)},
+                      AppendSteps(3),
+                      RemoveSteps(2),
+                      kEventSteps,
+                      kClosing}),
+            CallOrder());
   EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
   ExpectOneModifyEvent();
   ExpectBalancedSince(mark);
@@ -360,6 +545,34 @@ TEST_F(DateReplacement, FailureAfterInsertionRemovesOnlyWhatItAdded) {
        {kD1, kNew, kD2, kD3},
        {size, remove, size},
        {"3"}},
+      {"removal refused, the size read again answering S_FALSE: the inserted date is taken out",
+       2,
+       {{kRemove, "", 1, E_OUTOFMEMORY, false}, {kGetSize, "", 2, S_FALSE, true}},
+       E_OUTOFMEMORY,
+       {kD1, kD2, kD3},
+       {size, remove, size, remove},
+       {"3", "2"}},
+      {"removal refused, the size read again answering success without a size: as the host left it",
+       2,
+       {{kRemove, "", 1, E_OUTOFMEMORY, false}, {kGetSize, "", 2, S_OK, false}},
+       E_OUTOFMEMORY,
+       {kD1, kNew, kD2, kD3},
+       {size, remove, size},
+       {"3"}},
+      {"removal refused and the inserted date's removal refused too: the first removal's code",
+       2,
+       {{kRemove, "", 1, E_OUTOFMEMORY, false}, {kRemove, "", 2, E_ACCESSDENIED, false}},
+       E_OUTOFMEMORY,
+       {kD1, kNew, kD2, kD3},
+       {size, remove, size, remove},
+       {"3", "2"}},
+      {"removal failed after taking the old date out, at the first position",
+       1,
+       {{kRemove, "", 1, E_ACCESSDENIED, true}},
+       E_ACCESSDENIED,
+       {kNew, kD2, kD3},
+       {size, remove, size},
+       {"2"}},
       {"size read fails inside: as the host left it",
        2,
        {{kGetSize, "", 1, E_ACCESSDENIED, false}},
@@ -392,31 +605,64 @@ TEST_F(DateReplacement, FailureAfterInsertionRemovesOnlyWhatItAdded) {
   }
 }
 
-struct DateFaultCase {
+struct DateAnswerCase {
   char const* what;
   int position;
-  ZEPSandbox::Fault fault;
+  std::vector<ZEPSandbox::Fault> faults;
   HRESULT expected;
+  std::size_t events;
+  // False: the size read answers success without a size, which leaves it at
+  // 0, so nothing stands behind the position and nothing is removed.
+  bool sizeRead = true;
 };
 
 // The removal's code is the result when a date was removed, the size read's
-// otherwise; positive codes come back unaltered, with the event.
+// otherwise; positive codes of any step, the entity query's with the entity
+// included, are success and come back unaltered when they are the answer.
+// What the event log answers changes nothing.
 TEST_F(DateReplacement, AnswersTheLastStepsCode) {
-  DateFaultCase const cases[] = {
-      {"inside: the removal's code", 2, {kRemove, "", 1, S_FALSE, true}, S_FALSE},
-      {"at the end: the size read's code", 4, {kGetSize, "", 1, S_FALSE, true}, S_FALSE},
-      {"inside: the size read's code is not the answer", 2, {kGetSize, "", 1, S_FALSE, true}, S_OK},
+  DateAnswerCase const cases[] = {
+      {"inside: the removal's code", 2, {{kRemove, "", 1, S_FALSE, true}}, S_FALSE, 1},
+      {"inside: the removal's 0x00000002", 2, {{kRemove, "", 1, kOtherSuccess, true}}, kOtherSuccess, 1},
+      {"at the end: the size read's code", 4, {{kGetSize, "", 1, S_FALSE, true}}, S_FALSE, 1},
+      {"at the end: the size read's 0x00000002", 4, {{kGetSize, "", 1, kOtherSuccess, true}}, kOtherSuccess, 1},
+      {"inside: the size read's code is not the answer", 2, {{kGetSize, "", 1, S_FALSE, true}}, S_OK, 1},
+      {"inside: the insertion's S_FALSE is not the answer", 2, {{kInsertDate, "", 1, S_FALSE, true}}, S_OK, 1},
+      {"at the end: the insertion's 0x00000002 is not the answer",
+       4,
+       {{kInsertDate, "", 1, kOtherSuccess, true}},
+       S_OK,
+       1},
+      {"inside: the entity query's S_FALSE is not the answer", 2, {EntityQueryFault(S_FALSE, true)}, S_OK, 1},
+      {"at the end: the entity query's 0x00000002, the size read's S_FALSE",
+       4,
+       {EntityQueryFault(kOtherSuccess, true), {kGetSize, "", 1, S_FALSE, true}},
+       S_FALSE,
+       1},
+      {"inside: the event log refusing", 2, {{kLogEvent, "", 1, E_FAIL, false}}, S_OK, 0},
+      {"inside: the event log's S_FALSE", 2, {{kLogEvent, "", 1, S_FALSE, true}}, S_OK, 1},
+      {"at the end: the event log failing after recording", 4, {{kLogEvent, "", 1, E_FAIL, true}}, S_OK, 1},
+      {"inside: the size read's S_FALSE without a size", 2, {{kGetSize, "", 1, S_FALSE, false}}, S_FALSE, 1, false},
   };
-  for (DateFaultCase const& row : cases) {
+  for (DateAnswerCase const& row : cases) {
     SCOPED_TRACE(row.what);
     Start();
-    ZEPSandbox::InjectFault(row.fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
 
     EXPECT_HR(row.expected, Replace(row.position));
 
-    EXPECT_EQ(1u, NewEvents());
+    bool const inside = row.position == 2 && row.sizeRead;
+    ValueList const unremoved = row.position == 2 ? ValueList{kD1, kNew, kD2, kD3} : ValueList{kD1, kD2, kD3, kNew};
+    EXPECT_EQ(inside ? ValueList({kD1, kNew, kD3}) : unremoved, Values("V_dates"));
+    std::vector<std::string> work = {Step(kInsertDate, "V_dates"), Step(kGetSize, "V_dates")};
+    if (inside) work.push_back(Step(kRemove, "V_dates"));
+    EXPECT_EQ(Sequence({Opening("V_dates"), work, kEventSteps, kClosing}), CallOrder());
+    EXPECT_EQ(inside ? std::vector<std::string>{"3"} : std::vector<std::string>(),
+              Details(ZEPSandbox::Journal(), kRemove));
+    EXPECT_EQ(row.events, NewEvents());
     ExpectBalanced();
   }
+  ZEPSandbox::ClearFaults();
 }
 
 }  // namespace
