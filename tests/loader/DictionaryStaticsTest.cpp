@@ -82,6 +82,51 @@ TEST_F(DictionaryStatics, EachHandleIsMadeByTheFirstCallOfItsDispatch) {
   EXPECT_EQ(2, Fetches()) << ZEPJournal::Describe(ZEPSandbox::Journal());
 }
 
+// The first call of a load fetches the dictionary before it looks at the
+// value any further than asking for its list face: before a single value is
+// held or typed, before a list's items are counted; and without a dictionary
+// nothing more of either is asked.
+TEST_F(DictionaryStatics, TheDictionaryComesBeforeTheValueIsLookedAt) {
+  struct Case {
+    char const* label;
+    bool available;
+    bool list;
+  } const cases[] = {{"single value", true, false},
+                     {"list", true, true},
+                     {"single value, no dictionary", false, false},
+                     {"list, no dictionary", false, true}};
+  for (Case const& entry : cases) {
+    SCOPED_TRACE(entry.label);
+    ZEPSandbox::SetParmDictionaryAvailable(entry.available);
+    LoadAndClearJournal();
+    {
+      ZEPIPsiModelAttributes_var adaptor = MakeAdaptor();
+      ASSERT_TRUE(!!adaptor);
+      ZEPIValue_var value = entry.list ? UnhandledList() : Unhandled();
+      ZEPSandbox::ClearJournal();
+
+      EXPECT_HR(entry.available ? E_INVALIDARG : E_FAIL, adaptor->InitialSetValue("V_name", value));
+
+      std::vector<std::string> const steps = ZEPJournal::Steps(ZEPSandbox::Journal());
+      ASSERT_LE(2U, steps.size()) << ZEPJournal::Describe(ZEPSandbox::Journal());
+      EXPECT_EQ("ZEPBaseUnknown::QueryInterface(ZEPIList)", steps[0]);
+      EXPECT_EQ(kGetParmDictionary, steps[1]);
+      if (entry.list && entry.available) {
+        ASSERT_LE(3U, steps.size());
+        EXPECT_EQ("ZEPIList::GetItemCount", steps[2]);
+      }
+      if (!entry.available) {
+        // Only the list face handle goes; the value is not held or typed.
+        std::vector<std::string> const rest(steps.begin() + 2, steps.end());
+        EXPECT_EQ(entry.list ? std::vector<std::string>{"ZEPBaseUnknown::Release"} : std::vector<std::string>{}, rest)
+            << ZEPJournal::Describe(ZEPSandbox::Journal());
+      }
+    }
+    ZEPSandbox::SetParmDictionaryAvailable(true);
+    ASSERT_TRUE(library.Unload()) << library.Error();
+  }
+}
+
 // A dictionary that was unavailable at a handle's first call stays missing
 // for that handle until unload, and the other handle is not affected.
 TEST_F(DictionaryStatics, AnEmptyDictionaryStaysEmptyForItsOwnHandleOnly) {
