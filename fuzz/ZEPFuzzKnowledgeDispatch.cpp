@@ -195,7 +195,9 @@ void CheckResult(Run const& run, HRESULT hr, std::vector<ZEPSandbox::JournalEntr
   std::set<HRESULT> allowed = OwnCodes(run.operation, exclusive);
   if (!exclusive) {
     for (ZEPSandbox::JournalEntry const& entry : journal) {
-      if (entry.result) allowed.insert(*entry.result);
+      if (entry.result && *entry.result >= INT32_MIN && *entry.result <= INT32_MAX) {
+        allowed.insert(static_cast<HRESULT>(*entry.result));
+      }
     }
   }
   Require(allowed.count(hr) != 0, "the result is the operation's own code or one a host call answered",

@@ -25,11 +25,12 @@ class ZEP_HOST_API ZEPUnicodeString {
   // number of replacements; an empty `find` replaces nothing.
   int ReplaceSubString(ZEPUnicodeString const& find, ZEPUnicodeString const& replacement);
 
-  // Reads one number with a scanf-like format. Formats "%I64d" and "%lld":
-  // one signed 64-bit decimal integer, optional blanks around it, an optional
-  // sign, at least one digit and nothing else. Answers 1 and writes *oValue
-  // on success; answers 0 and leaves *oValue as it was otherwise (text out of
-  // range, other characters, unknown format, null oValue).
+  // Reads one number with a scanf-like format. The one format known is
+  // "%I64d": one signed 64-bit decimal integer, optional blanks around it, an
+  // optional sign, at least one digit and nothing else. Any other format
+  // ("%lld" included) is a failed conversion. Answers 1 and writes *oValue on
+  // success; answers 0 and leaves *oValue as it was otherwise (text out of
+  // range, other characters, another format, null format or oValue).
   int ConvertToNum(long long* oValue, char const* format = "%I64d") const;
 
   // Never null; valid while the string lives and is not changed.

@@ -11,9 +11,9 @@ namespace {
 // Members in the order the schema lists them.
 using json = nlohmann::ordered_json;
 
-json ResultJson(std::optional<HRESULT> const& result) {
+json ResultJson(std::optional<long> const& result) {
   if (!result) return json();
-  return json{{"code", ResultHex(*result)}, {"meaning", ResultMeaning(*result)}, {"failed", FAILED(*result)}};
+  return json{{"code", ResultHex(*result)}, {"meaning", ResultMeaning(*result)}, {"failed", *result < 0}};
 }
 
 json JournalJson(std::vector<ZEPSandbox::JournalEntry> const& journal) {

@@ -47,7 +47,9 @@ class ScenarioReading {
   bool Flag(Node const& node, std::string const& what) const;
   long long Integer(Node const& node, std::string const& what, long long low, long long high) const;
   double Number(Node const& node, std::string const& what) const;
+  // A 32-bit result code; WideCode also takes one of up to sixteen digits.
   HRESULT Code(Node const& node, std::string const& what) const;
+  long WideCode(Node const& node, std::string const& what) const;
 
   // Types, services, data model and objects.
   void ReadKnowledgeTypes(Node const& node);

@@ -105,14 +105,23 @@ double ScenarioReading::Number(Node const& node, std::string const& what) const 
   return node->get<double>();
 }
 
-HRESULT ScenarioReading::Code(Node const& node, std::string const& what) const {
+long ScenarioReading::WideCode(Node const& node, std::string const& what) const {
   std::string text = Text(node, what);
-  std::optional<HRESULT> code = ParseResultCode(text);
+  std::optional<long> code = ParseResultCode(text);
   if (!code) {
     Fail(_source.ValueAt(node),
          what + " must be a result code such as \"0x80070057\" or \"E_INVALIDARG\", not " + Quoted(text));
   }
   return *code;
+}
+
+HRESULT ScenarioReading::Code(Node const& node, std::string const& what) const {
+  long code = WideCode(node, what);
+  if (!FitsHresult(code)) {
+    Fail(_source.ValueAt(node),
+         what + " must be a 32-bit result code (eight hex digits at most), not " + Quoted(Text(node, what)));
+  }
+  return static_cast<HRESULT>(code);
 }
 
 std::optional<Scenario> ReadScenario(ScenarioSource const& source, ScenarioError& error) {

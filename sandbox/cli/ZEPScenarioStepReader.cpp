@@ -2,6 +2,9 @@
 
 #include "ZEPScenarioReading.h"
 
+#include "ZEPResultCodes.h"
+#include "ZEPSandbox.h"
+
 #include <climits>
 
 namespace ZEPCli {
@@ -16,7 +19,15 @@ std::vector<FaultSpec> ScenarioReading::ReadFaults(Node const& node) const {
     if (auto argument = Optional(item, "argument")) fault.fault.argument = Text(*argument, "a fault's \"argument\"");
     if (auto nth = Optional(item, "nth"))
       fault.fault.nth = static_cast<int>(Integer(*nth, "a fault's \"nth\"", 0, INT_MAX));
-    fault.fault.code = Code(Required(item, "code", "a fault"), "a fault's \"code\"");
+    Node const code = Required(item, "code", "a fault");
+    fault.fault.code = WideCode(code, "a fault's \"code\"");
+    if (!ZEPSandbox::AcceptsFaultCode(fault.fault.operation, fault.fault.code)) {
+      Fail(_source.ValueAt(code), "a fault's \"code\" " + ResultHex(fault.fault.code) +
+                                      " is wider than the 32-bit result code that " + Quoted(fault.fault.operation) +
+                                      " answers; only "
+                                      "\"ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue\" "
+                                      "answers a long");
+    }
     if (auto effect = Optional(item, "takesEffect"))
       fault.fault.takesEffect = Flag(*effect, "a fault's \"takesEffect\"");
     faults.push_back(fault);

@@ -19,7 +19,7 @@ std::string Shown(json const& value) {
   return JsonText(value);
 }
 
-std::string ResultText(std::optional<HRESULT> const& result) {
+std::string ResultText(std::optional<long> const& result) {
   return result ? ResultHex(*result) + " " + ResultMeaning(*result) : std::string("-");
 }
 

@@ -4,10 +4,18 @@
 
 #include "ZEPSandboxRecording.h"
 
+#include <cstdint>
+
 namespace ZEPSandbox {
 
-void InjectFault(Fault const& fault) {
+bool AcceptsFaultCode(std::string const& operation, long code) {
+  return ZEPSandboxRecording::AnswersWideCode(operation.c_str()) || (code >= INT32_MIN && code <= INT32_MAX);
+}
+
+HRESULT InjectFault(Fault const& fault) {
+  if (!AcceptsFaultCode(fault.operation, fault.code)) return E_INVALIDARG;
   ZEPSandboxRecording::AddFault(fault);
+  return S_OK;
 }
 
 void ClearFaults() {

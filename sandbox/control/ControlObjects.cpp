@@ -9,6 +9,7 @@
 #include "ZEPSandboxRegistry.h"
 #include "ZEPSandboxTraces.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -69,7 +70,7 @@ std::vector<std::string> ReleaseFaults() {
   return ZEPSandboxRecording::TakeReleaseFaults();
 }
 
-std::string DescribeResult(HRESULT code) {
+std::string DescribeResult(long code) {
   static std::map<HRESULT, char const*> const kNames = {
       {S_OK, "success"},
       {S_FALSE, "success (S_FALSE)"},
@@ -81,10 +82,15 @@ std::string DescribeResult(HRESULT code) {
       {E_INVALIDARG, "invalid argument"},
       {E_OUTOFMEMORY, "out of memory"},
   };
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned int>(code));
-  auto known = kNames.find(code);
-  char const* name = known != kNames.end() ? known->second : (FAILED(code) ? "failure" : "success");
+  char hex[24];
+  if (code < INT32_MIN || code > INT32_MAX) {
+    std::snprintf(hex, sizeof hex, "0x%016lX", static_cast<unsigned long>(code));
+    return std::string(hex) + (code < 0 ? " failure" : " success") + " (wide code)";
+  }
+  HRESULT const narrow = static_cast<HRESULT>(code);
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned int>(narrow));
+  auto known = kNames.find(narrow);
+  char const* name = known != kNames.end() ? known->second : (FAILED(narrow) ? "failure" : "success");
   return std::string(hex) + " " + name;
 }
 

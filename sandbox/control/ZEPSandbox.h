@@ -76,7 +76,11 @@
 // operation answers the code at once and does nothing else; with effect it
 // does its work first and then answers the code. Only operations that answer
 // a result code can be faulted. A faulted call is journaled with the code it
-// answered.
+// answered. The code is a long: the discipline retrieval
+// "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue"
+// answers a long and takes any; every other operation answers a 32-bit code
+// and takes only a code in the range of one (a negative HRESULT such as
+// E_FAIL converts to the long of the same value).
 //
 // The ledger. Every AddRef and Release is counted per object. MarkLedger and
 // UnbalancedSince tell which references a stretch of code took and did not
@@ -297,11 +301,16 @@ struct Fault {
   std::string operation;
   std::string argument;  // empty: any
   int nth = 1;           // 0: every matching call
-  HRESULT code = E_FAIL;
+  long code = E_FAIL;
   bool takesEffect = false;
 };
 
-ZEP_SANDBOX_API void InjectFault(Fault const& fault);
+// Whether the operation can answer `code`: any code for an operation that
+// answers a long, a code in the range of a 32-bit HRESULT otherwise.
+ZEP_SANDBOX_API bool AcceptsFaultCode(std::string const& operation, long code);
+// S_OK, or E_INVALIDARG when the operation cannot answer the code; nothing is
+// injected then.
+ZEP_SANDBOX_API HRESULT InjectFault(Fault const& fault);
 ZEP_SANDBOX_API void ClearFaults();
 
 // ---------------------------------------------------------------- journal
@@ -311,7 +320,7 @@ struct JournalEntry {
   std::string object;
   std::string argument;
   std::string detail;
-  std::optional<HRESULT> result;
+  std::optional<long> result;  // a 32-bit code sign-extended, or the long answered
 };
 
 ZEP_SANDBOX_API std::vector<JournalEntry> Journal();
@@ -376,7 +385,11 @@ ZEP_SANDBOX_API std::vector<TraceChannel> TraceChannels();
 
 // "0x80070057 invalid argument", "0x00000000 success", "0x00000001 success
 // (S_FALSE)", ...; an unknown code as "0x........ failure" or "... success".
-ZEP_SANDBOX_API std::string DescribeResult(HRESULT code);
+// A code outside the range of a 32-bit HRESULT shows all sixteen hex digits
+// and says so: "0x0000000100000000 success (wide code)",
+// "0x0000000080070057 success (wide code)" (not E_INVALIDARG, which is
+// negative), "0xFFFFFFFF00000000 failure (wide code)".
+ZEP_SANDBOX_API std::string DescribeResult(long code);
 
 }  // namespace ZEPSandbox
 

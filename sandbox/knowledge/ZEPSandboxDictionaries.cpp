@@ -116,13 +116,13 @@ long ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue(ZEPUn
                                                                            ZEPIType_var& oType) {
   std::string const key = text.ConvertToChar();
   ZEPSandboxCall call("ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue", std::string(), key);
-  if (call.Refused()) return call.Result();
-  if (key.empty() || oType.Get() != nullptr) return call.Finish(E_INVALIDARG);
+  if (call.Refused()) return call.WideResult();
+  if (key.empty() || oType.Get() != nullptr) return call.FinishWide(E_INVALIDARG);
   ZEPSandboxType* type = ZEPSandboxKnowledge::FindDisciplineType(key);
-  if (type == nullptr) return call.Finish(S_FALSE);
+  if (type == nullptr) return call.FinishWide(S_FALSE);
   if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(type));
   oType = ZEPIType_var(type, ZEPAdoptReference());
-  return call.Finish(S_OK);
+  return call.FinishWide(S_OK);
 }
 
 namespace ZEPSandboxKnowledge {

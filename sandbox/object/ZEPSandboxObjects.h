@@ -98,6 +98,9 @@ class ZEPSandboxCall {
   bool Refused() const;
   HRESULT Result() const;
   HRESULT Finish(HRESULT result);
+  // The same for an operation that answers a long.
+  long WideResult() const;
+  long FinishWide(long result);
   // Replaces the detail recorded (for a read: the value read).
   void SetDetail(std::string const& detail);
 
@@ -105,7 +108,7 @@ class ZEPSandboxCall {
   long _entry;
   bool _faulted;
   bool _takesEffect;
-  HRESULT _code;
+  long _code;
 };
 
 // Whether the journal is recording, for callers that would build costly

@@ -4,6 +4,7 @@
 #include "ZEPSandboxObjects.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -71,7 +72,7 @@ long Append(ZEPSandbox::JournalEntry entry) {
   return journal.dropped + static_cast<long>(journal.entries.size()) - 1;
 }
 
-void SetResult(long entry, HRESULT result) {
+void SetResult(long entry, long result) {
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mutex);
   if (ZEPSandbox::JournalEntry* held = Held(journal, entry)) held->result = result;
@@ -96,7 +97,11 @@ void ClearEntries() {
   journal.entries.clear();
 }
 
-bool MatchFault(char const* operation, std::string const& argument, HRESULT& oCode, bool& oTakesEffect) {
+bool AnswersWideCode(char const* operation) {
+  return std::strcmp(operation, "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue") == 0;
+}
+
+bool MatchFault(char const* operation, std::string const& argument, long& oCode, bool& oTakesEffect) {
   Faults& faults = TheFaults();
   std::lock_guard<std::mutex> lock(faults.mutex);
   bool fired = false;
@@ -196,12 +201,22 @@ bool ZEPSandboxCall::Refused() const {
   return true;
 }
 
+// A fault on an operation answering a 32-bit code holds one (InjectFault
+// refuses any other), so the narrowing keeps its value.
 HRESULT ZEPSandboxCall::Result() const {
+  return static_cast<HRESULT>(WideResult());
+}
+
+HRESULT ZEPSandboxCall::Finish(HRESULT result) {
+  return static_cast<HRESULT>(FinishWide(result));
+}
+
+long ZEPSandboxCall::WideResult() const {
   if (_entry >= 0) ZEPSandboxRecording::SetResult(_entry, _code);
   return _code;
 }
 
-HRESULT ZEPSandboxCall::Finish(HRESULT result) {
+long ZEPSandboxCall::FinishWide(long result) {
   if (_faulted) result = _code;
   if (_entry >= 0) ZEPSandboxRecording::SetResult(_entry, result);
   return result;

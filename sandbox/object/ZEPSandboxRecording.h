@@ -29,14 +29,16 @@ inline bool CallsObserved() {
 // Appends an entry and answers its number (for SetResult and SetDetail).
 long Append(ZEPSandbox::JournalEntry entry);
 // No-ops for an entry that a ClearJournal has dropped.
-void SetResult(long entry, HRESULT result);
+void SetResult(long entry, long result);
 void SetDetail(long entry, std::string const& detail);
 std::vector<ZEPSandbox::JournalEntry> Entries();
 void ClearEntries();
 
 // Counts the call against every injected fault of that operation and
 // argument; answers the first fault that fires, if any.
-bool MatchFault(char const* operation, std::string const& argument, HRESULT& oCode, bool& oTakesEffect);
+bool MatchFault(char const* operation, std::string const& argument, long& oCode, bool& oTakesEffect);
+// The operations that answer a long rather than a 32-bit code.
+bool AnswersWideCode(char const* operation);
 void AddFault(ZEPSandbox::Fault const& fault);
 void ClearFaults();
 

@@ -112,7 +112,7 @@ int ZEPUnicodeString::ReplaceSubString(ZEPUnicodeString const& find, ZEPUnicodeS
 
 int ZEPUnicodeString::ConvertToNum(long long* oValue, char const* format) const {
   if (oValue == nullptr || format == nullptr) return 0;
-  if (std::strcmp(format, "%I64d") != 0 && std::strcmp(format, "%lld") != 0) return 0;
+  if (std::strcmp(format, "%I64d") != 0) return 0;
   long long value = 0;
   if (!ReadInteger(_utf8, value)) return 0;
   *oValue = value;

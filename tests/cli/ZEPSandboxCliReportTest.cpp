@@ -121,6 +121,33 @@ TEST(Journal, ShowsWhyAValueTookTheDatePath) {
   EXPECT_NE(std::string::npos, text.out.find("ZEPPLMClientCoreAttrMgr::SetDate")) << text.out;
 }
 
+// A wide code from the discipline retrieval is shown whole: all sixteen
+// digits, never the 32-bit code it ends with.
+TEST(Journal, ShowsAWideRetrievalCodeWhole) {
+  ScenarioFile file("wide.json", R"({
+  "disciplineTypes": [{"text": "Mechanical", "type": "MechanicalDiscipline"}],
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_discipline", "kind": "string"}]}],
+  "objects": [{"name": "part", "lateType": "Part",
+               "extensions": ["RecordingModelAttributes", "ZEPPrdPsiPLMPropertiesForApplicationAdaptor"]}],
+  "values": {"mechanical": {"string": "Mechanical"}},
+  "faults": [{"operation": "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue",
+              "code": "0x100000000", "takesEffect": true}],
+  "steps": [{"call": "SetDisciplineValue", "object": "part", "value": "mechanical"}]
+})");
+  ProgramRun json = RunZepSandbox({"--json", "--journal", file.Path()});
+  ASSERT_EQ(0, json.exitCode) << json.err;
+  std::vector<std::string> operations = Operations(ParseReport(json)["steps"][0]["journal"]);
+  EXPECT_NE(operations.end(),
+            std::find(operations.begin(), operations.end(),
+                      "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue(Mechanical) "
+                      "0x0000000100000000"))
+      << ::testing::PrintToString(operations);
+
+  ProgramRun text = RunZepSandbox({"--journal", file.Path()});
+  ASSERT_EQ(0, text.exitCode) << text.err;
+  EXPECT_NE(std::string::npos, text.out.find("0x0000000100000000 success (wide code)")) << text.out;
+}
+
 std::string RunInProcess(std::vector<std::string> const& arguments, int& exitCode) {
   std::ostringstream out;
   std::ostringstream err;

@@ -17,8 +17,7 @@ ZEPSandboxTest::~ZEPSandboxTest() {
   }
 }
 
-::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, HRESULT expected,
-                                         HRESULT actual) {
+::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << actualText << " is " << ZEPSandbox::DescribeResult(actual) << ", expected "
                                        << expectedText << " = " << ZEPSandbox::DescribeResult(expected);

@@ -21,8 +21,8 @@ class ZEPSandboxTest : public ::testing::Test {
 };
 
 // Result codes compared and printed by name ("0x80070057 invalid argument").
-::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, HRESULT expected,
-                                         HRESULT actual);
+// Taken as long: a wide code (the discipline retrieval's) is compared whole.
+::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual);
 #define EXPECT_HR(expected, actual) EXPECT_PRED_FORMAT2(ZEPSameResult, expected, actual)
 #define ASSERT_HR(expected, actual) ASSERT_PRED_FORMAT2(ZEPSameResult, expected, actual)
 

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using KnowledgeTest::Text;
 using KnowledgeTest::TypeNamed;
 
@@ -209,3 +213,33 @@ TEST_F(DictionariesTest, LookupsAreJournaledAndFaultable) {
 }
 
 }  // namespace
+
+// The retrieval answers a long: an injected wide code comes back whole, in
+// the answer and the journal, with the type delivered only when it takes
+// effect. 0x100000000 ends in the 32 bits of S_OK and 0x0000000080070057 in
+// those of E_INVALIDARG; neither may read as them.
+TEST_F(DictionariesTest, DisciplineRetrievalAnswersAWideCodeWhole) {
+  ASSERT_HR(S_OK, ZEPSandbox::DefineDisciplineType("Mechanical", "MechanicalDiscipline"));
+  struct Case {
+    long code;
+    bool takesEffect;
+  };
+  Case const cases[] = {
+      {0x100000000L, false}, {0x100000000L, true}, {0x80070057L, false},
+      {-0x100000000L, true}, {S_FALSE, true},      {2, false},
+  };
+  char const* const kRetrieve = "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue";
+  for (Case const& row : cases) {
+    SCOPED_TRACE(ZEPSandbox::DescribeResult(row.code) + (row.takesEffect ? " with effect" : " without effect"));
+    ZEPSandbox::ClearFaults();
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({kRetrieve, "Mechanical", 1, row.code, row.takesEffect}));
+    ZEPSandbox::ClearJournal();
+    ZEPIType_var type;
+    long const answered = ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue("Mechanical", type);
+    std::vector<ZEPSandbox::JournalEntry> const calls = ZEPJournal::Calls(ZEPSandbox::Journal());
+    EXPECT_EQ(row.code, answered) << ZEPSandbox::DescribeResult(answered);
+    EXPECT_EQ(row.takesEffect ? "MechanicalDiscipline" : "", type != nullptr ? Text(type->GetTypeName()) : "");
+    ASSERT_EQ(1u, calls.size()) << ZEPJournal::Describe(calls);
+    EXPECT_EQ(std::optional<long>(row.code), calls[0].result);
+  }
+}

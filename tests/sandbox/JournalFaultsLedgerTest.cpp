@@ -5,12 +5,17 @@
 
 #include "ZEPBaseUnknown.h"
 #include "ZEPCkeGlobalFunctions.h"
+#include "ZEPGlobalFunctions.h"
+#include "ZEPIType.h"
+#include "ZEPITypeDictionary.h"
 #include "ZEPIValue.h"
 #include "ZEPTrace.h"
 #include "ZEPUnicodeString.h"
 #include "ZEPVar.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,6 +153,42 @@ TEST_F(FaultTest, QueryInterfaceFaultsFollowTheirMatchAndCount) {
   }
 }
 
+// An operation answering a 32-bit code refuses a fault it could not answer:
+// E_INVALIDARG and nothing injected, so the call then answers as it would.
+// The discipline retrieval answers a long and takes any code.
+TEST_F(FaultTest, OnlyTheDisciplineRetrievalTakesAWideCode) {
+  char const* const kFind = "ZEPITypeDictionary::FindTypeByName";
+  char const* const kRetrieve = "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue";
+  struct Case {
+    char const* operation;
+    long code;
+    HRESULT injected;
+  };
+  Case const cases[] = {
+      {kFind, INT32_MIN, S_OK},
+      {kFind, INT32_MAX, S_OK},
+      {kFind, E_INVALIDARG, S_OK},
+      {kFind, INT32_MAX + 1L, E_INVALIDARG},
+      {kFind, INT32_MIN - 1L, E_INVALIDARG},
+      {kFind, 0x100000000L, E_INVALIDARG},
+      {kFind, 0x80070057L, E_INVALIDARG},
+      {"ZEPBaseUnknown::QueryInterface", 0x100000000L, E_INVALIDARG},
+      {kRetrieve, 0x100000000L, S_OK},
+      {kRetrieve, -0x100000000L, S_OK},
+      {kRetrieve, LONG_MIN, S_OK},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(std::string(row.operation) + " " + ZEPSandbox::DescribeResult(row.code));
+    ZEPSandbox::ClearFaults();
+    EXPECT_EQ(row.injected == S_OK, ZEPSandbox::AcceptsFaultCode(row.operation, row.code));
+    EXPECT_HR(row.injected, ZEPSandbox::InjectFault({row.operation, "", 0, row.code, false}));
+    if (row.operation != kFind) continue;
+    ZEPITypeDictionary_var dictionary = ZEPGlobalFunctions::GetTypeDictionary();
+    ZEPIType_var type;
+    EXPECT_HR(row.injected == S_OK ? static_cast<HRESULT>(row.code) : S_OK, dictionary->FindTypeByName("Real", type));
+  }
+}
+
 // Calls made before a fault is injected do not count towards its nth call,
 // and ClearFaults ends it.
 TEST_F(FaultTest, CountStartsAtTheInjectionAndClearEndsIt) {
@@ -252,10 +293,11 @@ TEST_F(JournalTest, ResetClearsWhatATestLeftButKeepsChannels) {
   EXPECT_TRUE(channelKept);
 }
 
-// Result codes are printed by name.
+// Result codes are printed by name; a code outside the 32-bit range shows
+// all its digits, so a wide code never reads as the 32-bit one it ends with.
 TEST(DescribeResultTest, NamesTheHostsCodes) {
   struct Case {
-    HRESULT code;
+    long code;
     char const* text;
   };
   Case const cases[] = {
@@ -270,6 +312,15 @@ TEST(DescribeResultTest, NamesTheHostsCodes) {
       {E_OUTOFMEMORY, "0x8007000E out of memory"},
       {2, "0x00000002 success"},
       {static_cast<HRESULT>(0x80001234u), "0x80001234 failure"},
+      {INT32_MIN, "0x80000000 failure"},
+      {INT32_MAX, "0x7FFFFFFF success"},
+      {0x100000000L, "0x0000000100000000 success (wide code)"},
+      {0x100000001L, "0x0000000100000001 success (wide code)"},
+      {0x80070057L, "0x0000000080070057 success (wide code)"},
+      {INT32_MAX + 1L, "0x0000000080000000 success (wide code)"},
+      {INT32_MIN - 1L, "0xFFFFFFFF7FFFFFFF failure (wide code)"},
+      {-0x100000000L, "0xFFFFFFFF00000000 failure (wide code)"},
+      {LONG_MIN, "0x8000000000000000 failure (wide code)"},
   };
   for (Case const& row : cases) EXPECT_EQ(row.text, ZEPSandbox::DescribeResult(row.code));
 }

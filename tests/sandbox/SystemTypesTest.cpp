@@ -140,14 +140,13 @@ TEST(ConvertToNumTest, ReadsOneSignedSixtyFourBitInteger) {
   }
 }
 
-// "%lld" reads the same; any other format, or no out-value, reads nothing.
-TEST(ConvertToNumTest, OnlyTheIntegerFormatsAreRead) {
+// "%I64d" is the default and the only format read: any other, even one that
+// reads the same integers elsewhere, or no out-value, reads nothing.
+TEST(ConvertToNumTest, OnlyTheI64dFormatIsRead) {
   long long value = 5;
-  EXPECT_EQ(1, ZEPUnicodeString("-17").ConvertToNum(&value, "%lld"));
-  EXPECT_EQ(-17, value);
   EXPECT_EQ(1, ZEPUnicodeString("18").ConvertToNum(&value));
   EXPECT_EQ(18, value);
-  for (char const* format : {"%d", "%f", "%I64d ", "", static_cast<char const*>(nullptr)}) {
+  for (char const* format : {"%lld", "%ld", "%i64d", "%d", "%f", "%I64d ", "", static_cast<char const*>(nullptr)}) {
     SCOPED_TRACE(format != nullptr ? format : "null");
     value = 5;
     EXPECT_EQ(0, ZEPUnicodeString("12").ConvertToNum(&value, format));
