@@ -39,6 +39,15 @@ HRESULT WriteSingleValue(ZEPBaseUnknown& self, Setter set, ZEPString const& name
   return hr;
 }
 
+// The steps of LogModifyAttrEvent, written out in the single-valued writes
+// so that a write adds no call of its own to the host calls. The service goes
+// before the handle that keeps the adaptor alive for it.
+[[gnu::always_inline]] inline void LogModifyAttribute(ZEPBaseUnknown& self) {
+  ZEPBaseUnknown_var adaptor(&self);
+  ZEPPLMCommonPrivateEventServices events("Product");
+  events.LogPLMEvent(adaptor, ZEPPLMModelerEventModifyAttribute);
+}
+
 }  // namespace
 
 ZEPEPsiModelAttributesPsiAdaptor2::ZEPEPsiModelAttributesPsiAdaptor2() = default;
@@ -81,7 +90,7 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetStringSva(ZEPString const& name, Z
     entity->Release();
   }
   if (FAILED(hr)) return hr;
-  LogModifyAttrEvent();
+  LogModifyAttribute(*this);
   return hr;
 }
 
@@ -89,7 +98,7 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetBooleanSva(ZEPString const& name, 
   if (name.GetLengthInChar() < 1) return E_INVALIDARG;
   HRESULT hr = WriteSingleValue(*this, &ZEPPLMClientCoreAttrMgr::SetBoolean, name, value);
   if (FAILED(hr)) return hr;
-  LogModifyAttrEvent();
+  LogModifyAttribute(*this);
   return hr;
 }
 
@@ -100,7 +109,7 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetDoubleSva(ZEPString const& name, d
   if (name.GetLengthInChar() < 1) return E_INVALIDARG;
   HRESULT hr = WriteSingleValue(*this, &ZEPPLMClientCoreAttrMgr::SetDouble, name, value);
   if (FAILED(hr)) return hr;
-  LogModifyAttrEvent();
+  LogModifyAttribute(*this);
   return hr;
 }
 
@@ -108,7 +117,7 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerSva(ZEPString const& name, 
   if (name.GetLengthInChar() < 1) return E_INVALIDARG;
   HRESULT hr = WriteSingleValue(*this, &ZEPPLMClientCoreAttrMgr::SetInteger, name, value);
   if (FAILED(hr)) return hr;
-  LogModifyAttrEvent();
+  LogModifyAttribute(*this);
   return hr;
 }
 
@@ -116,7 +125,7 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetDateSva(ZEPString const& name, ZEP
   if (name.GetLengthInChar() < 1) return E_INVALIDARG;
   HRESULT hr = WriteSingleValue(*this, &ZEPPLMClientCoreAttrMgr::SetDate, name, value);
   if (FAILED(hr)) return hr;
-  LogModifyAttrEvent();
+  LogModifyAttribute(*this);
   return hr;
 }
 
@@ -194,10 +203,7 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::GetOnceInstanciableProperty(unsigned 
 
 // ---------------------------------------------------------------- event
 
-// The service goes before the handle that keeps the adaptor alive for it.
 HRESULT ZEPEPsiModelAttributesPsiAdaptor2::LogModifyAttrEvent() {
-  ZEPBaseUnknown_var adaptor(this);
-  ZEPPLMCommonPrivateEventServices events("Product");
-  events.LogPLMEvent(adaptor, ZEPPLMModelerEventModifyAttribute);
+  LogModifyAttribute(*this);
   return S_OK;
 }

@@ -14,15 +14,26 @@
 
 using ZEPKnowledgeDispatch::ZEPValueKind;
 
-HRESULT ZEPEPsiModelAttributesPsiAdaptor2::InitialSetValue(ZEPString const& name, ZEPIValue* value) {
-  if (name.GetLengthInChar() == 0 || value == nullptr) return E_INVALIDARG;
+namespace {
 
-  ZEPIList_var list(value);
-  if (!list) return InitialSetSva(name, value);
-  return InitialSetMva(name, list);
+// The steps of ConvertStringToDate.
+[[gnu::always_inline]] inline HRESULT ReadDate(ZEPUnicodeString const& text, ZEPTime& date) {
+  long long seconds = 0;
+  if (text.ConvertToNum(&seconds, "%I64d") == 0) return E_FAIL;
+
+  ZEPTime time;
+  if (time.Settime_t(seconds) == 0) return E_FAIL;
+
+  date = time;
+  return S_OK;
 }
 
-HRESULT ZEPEPsiModelAttributesPsiAdaptor2::InitialSetSva(ZEPString const& name, ZEPIValue* value) {
+// The steps of InitialSetSva, written out in both the knowledge entry and
+// InitialSetSva itself, so that the entry adds no call of its own to the
+// host calls and the setter it ends in. One dictionary handle serves both.
+// The setters are called through the adaptor's virtual table.
+[[gnu::always_inline]] inline HRESULT DispatchSingleValue(ZEPEPsiModelAttributesPsiAdaptor2& self,
+                                                          ZEPString const& name, ZEPIValue* value) {
   // Fetched on the first call of a load and kept as it came, even empty.
   static ZEPIParmDictionary_var const dictionary = ZEPCkeGlobalFunctions::GetParmDictionary();
   if (!dictionary) return E_FAIL;
@@ -39,38 +50,45 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::InitialSetSva(ZEPString const& name, 
   auto setDateFromText = [&]() -> HRESULT {
     ZEPTime date;
     ZEPUnicodeString const text = value->GetTextValue();
-    if (FAILED(ConvertStringToDate(text, date))) return E_INVALIDARG;
-    return this->SetDateSva(name, date);
+    if (FAILED(ReadDate(text, date))) return E_INVALIDARG;
+    return self.SetDateSva(name, date);
   };
 
   switch (ZEPKnowledgeDispatch::FindValueKind(*dictionary, type)) {
     case ZEPValueKind::Integer:
-      return this->SetIntegerSva(name, value->GetIntegerValue());
+      return self.SetIntegerSva(name, value->GetIntegerValue());
     case ZEPValueKind::Real:
-      return this->SetDoubleSva(name, value->GetRealValue());
+      return self.SetDoubleSva(name, value->GetRealValue());
     case ZEPValueKind::String:
-      hr = this->SetStringSva(name, value->GetTextValue());
+      hr = self.SetStringSva(name, value->GetTextValue());
       if (hr != E_INVALIDARG) return hr;
       return setDateFromText();
     case ZEPValueKind::Boolean:
-      return this->SetBooleanSva(name, value->GetBooleanValue());
+      return self.SetBooleanSva(name, value->GetBooleanValue());
     case ZEPValueKind::Date:
       return setDateFromText();
     case ZEPValueKind::StringFamily:
-      return this->SetStringSva(name, value->GetTextValue());
+      return self.SetStringSva(name, value->GetTextValue());
     case ZEPValueKind::None:
       break;
   }
   return E_INVALIDARG;
 }
 
+}  // namespace
+
+HRESULT ZEPEPsiModelAttributesPsiAdaptor2::InitialSetValue(ZEPString const& name, ZEPIValue* value) {
+  if (name.GetLengthInChar() == 0 || value == nullptr) return E_INVALIDARG;
+
+  ZEPIList_var list(value);
+  if (!list) return DispatchSingleValue(*this, name, value);  // InitialSetSva
+  return InitialSetMva(name, list);
+}
+
+HRESULT ZEPEPsiModelAttributesPsiAdaptor2::InitialSetSva(ZEPString const& name, ZEPIValue* value) {
+  return DispatchSingleValue(*this, name, value);
+}
+
 HRESULT ZEPEPsiModelAttributesPsiAdaptor2::ConvertStringToDate(ZEPUnicodeString const& text, ZEPTime& date) {
-  long long seconds = 0;
-  if (text.ConvertToNum(&seconds, "%I64d") == 0) return E_FAIL;
-
-  ZEPTime time;
-  if (time.Settime_t(seconds) == 0) return E_FAIL;
-
-  date = time;
-  return S_OK;
+  return ReadDate(text, date);
 }

@@ -22,7 +22,7 @@ enum class ZEPValueKind { Integer, Real, String, Boolean, Date, StringFamily, No
 // E_INVALIDARG for an empty value, a type handle that is not empty on entry
 // (left as it was), a value without the face or a parameter without a type;
 // E_FAIL when the parameter's type has no ZEPIType face.
-inline HRESULT GetValueType(ZEPBaseUnknown_var const& value, ZEPIType_var& oType) {
+[[gnu::always_inline]] inline HRESULT GetValueType(ZEPBaseUnknown_var const& value, ZEPIType_var& oType) {
   if (!value) return E_INVALIDARG;
   if (!!oType) return E_INVALIDARG;
   ZEPICkeParm_var parm(value);
@@ -36,7 +36,7 @@ inline HRESULT GetValueType(ZEPBaseUnknown_var const& value, ZEPIType_var& oType
 
 // `type` descends from the dictionary's `family`; the value's type is the one
 // asked.
-inline bool IsKindOf(ZEPIType_var const& type, ZEPICkeType_var const& family) {
+[[gnu::always_inline]] inline bool IsKindOf(ZEPIType_var const& type, ZEPICkeType_var const& family) {
   ZEPIType_var familyType(family);
   return type->IsKindOfType(familyType) != 0;
 }
@@ -44,7 +44,8 @@ inline bool IsKindOf(ZEPIType_var const& type, ZEPICkeType_var const& family) {
 // The test of one kind alone, as a list's later items must pass it. Each
 // dictionary type is released as soon as its test is over. `type` must not be
 // empty.
-inline bool HoldsKind(ZEPIParmDictionary const& dictionary, ZEPIType_var const& type, ZEPValueKind kind) {
+[[gnu::always_inline]] inline bool HoldsKind(ZEPIParmDictionary const& dictionary, ZEPIType_var const& type,
+                                             ZEPValueKind kind) {
   switch (kind) {
     case ZEPValueKind::Integer:
       return type == dictionary.GetIntegerType();
@@ -66,12 +67,17 @@ inline bool HoldsKind(ZEPIParmDictionary const& dictionary, ZEPIType_var const& 
 }
 
 // The first kind whose test holds, testing no further; None when no test
-// holds. `type` must not be empty.
-inline ZEPValueKind FindValueKind(ZEPIParmDictionary const& dictionary, ZEPIType_var const& type) {
-  for (int index = 0; index < static_cast<int>(ZEPValueKind::None); ++index) {
-    ZEPValueKind const kind = static_cast<ZEPValueKind>(index);
-    if (HoldsKind(dictionary, type, kind)) return kind;
-  }
+// holds. `type` must not be empty. Each test is made with its kind known, so
+// that it compiles to the test alone.
+[[gnu::always_inline]] inline ZEPValueKind FindValueKind(ZEPIParmDictionary const& dictionary,
+                                                         ZEPIType_var const& type) {
+  using Kind = ZEPValueKind;
+  if (HoldsKind(dictionary, type, Kind::Integer)) return Kind::Integer;
+  if (HoldsKind(dictionary, type, Kind::Real)) return Kind::Real;
+  if (HoldsKind(dictionary, type, Kind::String)) return Kind::String;
+  if (HoldsKind(dictionary, type, Kind::Boolean)) return Kind::Boolean;
+  if (HoldsKind(dictionary, type, Kind::Date)) return Kind::Date;
+  if (HoldsKind(dictionary, type, Kind::StringFamily)) return Kind::StringFamily;
   return ZEPValueKind::None;
 }
 
