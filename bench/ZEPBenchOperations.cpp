@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace ZEPBench {
 namespace {
@@ -93,32 +95,90 @@ bool VerifyCompared(ComparedOperation const& compared) {
   return same;
 }
 
-// The list operations and the nature must write what they are given, or
-// they would time a refusal.
-bool VerifyWrites() {
-  ResetSandbox();
-  constexpr int kCount = 16;
-  std::unique_ptr<Scene> scene = MakeScene(kCount);
-  bool good = true;
-  struct Write {
-    char const* name;
-    Operation operation;
-    char const* attribute;
-    std::size_t values;
-  };
-  for (Write const& write :
-       {Write{"list.dispatch", &DispatchList, "V_integers", kCount},
-        Write{"list.replace", &ReplaceList, "V_integers", kCount}, Write{"nature", &SetNature, "V_nature", 1}}) {
-    ZEPSandbox::WriteAttribute(scene->part, "V_integers", {-1, -2, -3});
-    HRESULT hr = write.operation(*scene);
-    std::optional<std::vector<ZEPSandbox::AttributeScalar>> values =
-        ZEPSandbox::ReadAttribute(scene->part, write.attribute);
-    if (hr != S_OK || !values || values->size() != write.values) {
-      std::fprintf(stderr, "bench: %s answered %s and left %zu values in %s\n", write.name,
-                   ZEPSandbox::DescribeResult(hr).c_str(), values ? values->size() : 0, write.attribute);
-      good = false;
-    }
+HRESULT DispatchIntegers(Scene& scene) {
+  return Attributes(scene)->InitialSetValue(kIntegers, scene.integerList);
+}
+
+HRESULT DispatchTexts(Scene& scene) {
+  return Attributes(scene)->InitialSetValue(kTexts, scene.textList);
+}
+
+HRESULT DispatchDates(Scene& scene) {
+  return Attributes(scene)->InitialSetValue(kDates, scene.dateList);
+}
+
+HRESULT DispatchMixed(Scene& scene) {
+  return Attributes(scene)->InitialSetValue(kIntegers, scene.mixedList);
+}
+
+HRESULT ReplaceIntegers(Scene& scene) {
+  return Attributes(scene)->SetIntegerMva(kIntegers, scene.integers);
+}
+
+HRESULT ReplaceTexts(Scene& scene) {
+  return Attributes(scene)->SetStringMva(kTexts, scene.texts);
+}
+
+std::vector<ListOperation> const kLists = {
+    {"list.dispatch.integers", &DispatchIntegers, S_OK, &kIntegers},
+    {"list.dispatch.texts", &DispatchTexts, S_OK, &kTexts},
+    {"list.dispatch.dates", &DispatchDates, S_OK, &kDates},
+    {"list.dispatch.mixed", &DispatchMixed, E_INVALIDARG, &kIntegers},
+    {"list.replace.integers", &ReplaceIntegers, S_OK, &kIntegers},
+    {"list.replace.texts", &ReplaceTexts, S_OK, &kTexts},
+};
+
+using Values = std::vector<ZEPSandbox::AttributeScalar>;
+
+// What the scene's lists hold, as the sandbox stores it, by attribute.
+Values ListValues(ZEPString const& attribute, int count) {
+  Values values;
+  for (int i = 1; i <= count; ++i) {
+    if (attribute == kIntegers) values.emplace_back(i);
+    if (attribute == kTexts) values.emplace_back("text " + std::to_string(i));
+    if (attribute == kDates) values.emplace_back(ZEPSandbox::DateValue{kFirstDate + i});
   }
+  return values;
+}
+
+// Old values of the attribute's kind, fewer than the lists' items.
+Values OldValues(ZEPString const& attribute) {
+  if (attribute == kTexts) return {std::string("old 1"), std::string("old 2")};
+  if (attribute == kDates) return {ZEPSandbox::DateValue{1}, ZEPSandbox::DateValue{2}};
+  return {-1, -2};
+}
+
+// Each list operation, run twice over old values as it is measured, must
+// answer what it is expected to and leave in its attribute exactly the
+// list's values (the old ones when it is refused); the nature must be
+// written. Otherwise they would time other work.
+bool VerifyWrites() {
+  constexpr int kCount = 16;
+  bool good = true;
+  auto check = [&good](char const* name, HRESULT hr, HRESULT expected, std::optional<Values> const& values,
+                       Values const& wanted, char const* attribute) {
+    if (hr == expected && values && *values == wanted) return;
+    std::fprintf(stderr, "bench: %s answered %s (expected %s) and left %zu values in %s, not the %zu expected\n", name,
+                 ZEPSandbox::DescribeResult(hr).c_str(), ZEPSandbox::DescribeResult(expected).c_str(),
+                 values ? values->size() : 0, attribute, wanted.size());
+    good = false;
+  };
+  for (ListOperation const& list : kLists) {
+    ResetSandbox();
+    std::unique_ptr<Scene> scene = MakeScene(kCount);
+    char const* attribute = list.attribute->CastToCharPtr();
+    Values const old = OldValues(*list.attribute);
+    ZEPSandbox::WriteAttribute(scene->part, attribute, old);
+    HRESULT hr = list.operation(*scene);
+    if (hr == list.expected) hr = list.operation(*scene);
+    check(list.name, hr, list.expected, ZEPSandbox::ReadAttribute(scene->part, attribute),
+          SUCCEEDED(list.expected) ? ListValues(*list.attribute, kCount) : old, attribute);
+  }
+  ResetSandbox();
+  std::unique_ptr<Scene> scene = MakeScene(0);
+  HRESULT const hr = SetNature(*scene);
+  check("nature", hr, S_OK, ZEPSandbox::ReadAttribute(scene->part, "V_nature"), {std::string("mechanical")},
+        "V_nature");
   return good;
 }
 
@@ -128,12 +188,8 @@ std::vector<ComparedOperation> const& ComparedOperations() {
   return kCompared;
 }
 
-HRESULT DispatchList(Scene& scene) {
-  return Attributes(scene)->InitialSetValue(kIntegers, scene.integerList);
-}
-
-HRESULT ReplaceList(Scene& scene) {
-  return Attributes(scene)->SetIntegerMva(kIntegers, scene.integers);
+std::vector<ListOperation> const& ListOperations() {
+  return kLists;
 }
 
 HRESULT SetNature(Scene& scene) {
@@ -146,15 +202,16 @@ HRESULT WriteInteger(Scene& scene) {
   return Attributes(scene)->SetIntegerSva(kInteger, scene.integer);
 }
 
-Operation FindOperation(std::string const& name) {
+NamedOperation FindOperation(std::string const& name) {
   for (ComparedOperation const& compared : kCompared) {
-    if (name == std::string(compared.name) + ".adaptor") return compared.adaptor;
-    if (name == std::string(compared.name) + ".direct") return compared.direct;
+    if (name == std::string(compared.name) + ".adaptor") return {compared.adaptor, S_OK};
+    if (name == std::string(compared.name) + ".direct") return {compared.direct, S_OK};
   }
-  if (name == "list.dispatch") return &DispatchList;
-  if (name == "list.replace") return &ReplaceList;
-  if (name == "nature") return &SetNature;
-  return nullptr;
+  for (ListOperation const& list : kLists) {
+    if (name == list.name) return {list.operation, list.expected};
+  }
+  if (name == "nature") return {&SetNature, S_OK};
+  return {};
 }
 
 std::vector<std::string> OperationNames() {
@@ -163,7 +220,8 @@ std::vector<std::string> OperationNames() {
     names.push_back(std::string(compared.name) + ".adaptor");
     names.push_back(std::string(compared.name) + ".direct");
   }
-  for (char const* name : {"list.dispatch", "list.replace", "nature"}) names.push_back(name);
+  for (ListOperation const& list : kLists) names.push_back(list.name);
+  names.push_back("nature");
   return names;
 }
 

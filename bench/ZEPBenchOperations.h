@@ -10,6 +10,7 @@
 
 #include "ZEPBenchScene.h"
 #include "ZEPResult.h"
+#include "ZEPString.h"
 
 #include <string>
 #include <vector>
@@ -28,24 +29,41 @@ struct ComparedOperation {
 // of each kind.
 std::vector<ComparedOperation> const& ComparedOperations();
 
-// InitialSetValue with the scene's knowledge list of integers.
-HRESULT DispatchList(Scene& scene);
-// SetIntegerMva with the scene's collection over the attribute's old values.
-HRESULT ReplaceList(Scene& scene);
+// The list operations, each timed and counted at several list lengths:
+// InitialSetValue with each of the scene's knowledge lists ("list.dispatch.
+// integers", ...), and the replacements SetIntegerMva and SetStringMva with
+// the scene's collections over as many old values ("list.replace.integers",
+// ...). `expected` is the result of a call on a scene that has already run
+// it once: the list that is not uniform is refused, every other one written.
+struct ListOperation {
+  char const* name;
+  Operation operation;
+  HRESULT expected;
+  ZEPString const* attribute;  // the attribute it writes
+};
+std::vector<ListOperation> const& ListOperations();
+
 // SetNatureValue with a string value.
 HRESULT SetNature(Scene& scene);
 // SetIntegerSva on the scene's part.
 HRESULT WriteInteger(Scene& scene);
 
-// The operation of that name ("write.integer.adaptor", "list.dispatch", ...),
-// or null.
-Operation FindOperation(std::string const& name);
+struct NamedOperation {
+  Operation operation = nullptr;
+  HRESULT expected = S_OK;
+};
+// The operation of that name ("write.integer.adaptor", "list.dispatch.
+// texts", "nature", ...) with its expected result; a null operation for a
+// name it does not know.
+NamedOperation FindOperation(std::string const& name);
 // Every name FindOperation knows.
 std::vector<std::string> OperationNames();
 
 // Runs each compared operation through the adaptor and written out, with the
-// journal on, and compares the two journals entry by entry. Reports every
-// difference on stderr; true when there is none.
+// journal on, and compares the two journals entry by entry; runs each list
+// operation and the nature and compares what they leave in their attribute
+// with what they were given. Reports every difference on stderr; true when
+// there is none.
 bool VerifyDirectForms();
 
 }  // namespace ZEPBench

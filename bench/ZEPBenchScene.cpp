@@ -16,6 +16,8 @@ ZEPString const kReal("V_real");
 ZEPString const kString("V_string");
 ZEPString const kDate("V_date");
 ZEPString const kIntegers("V_integers");
+ZEPString const kTexts("V_texts");
+ZEPString const kDates("V_dates");
 
 namespace {
 
@@ -41,6 +43,8 @@ void ResetSandbox() {
                                                       {"V_string", Kind::String, false},
                                                       {"V_date", Kind::Date, false},
                                                       {"V_integers", Kind::Integer, true},
+                                                      {"V_texts", Kind::String, true},
+                                                      {"V_dates", Kind::Date, true},
                                                       {"V_nature", Kind::String, false}});
   Require(SUCCEEDED(hr), "the late type");
   ZEPSandbox::SetTraceEcho(false);
@@ -60,7 +64,7 @@ std::unique_ptr<Scene> MakeScene(int count) {
   scene->properties =
       ZEPSandbox::FindExtensionAs<ZEPPrdPsiPLMPropertiesForApplicationAdaptor>(scene->part, kPropertiesName);
   Require(scene->attributes != nullptr && scene->properties != nullptr, "the adaptors");
-  Require(scene->date.Settime_t(1700000000) != 0, "the date");
+  Require(scene->date.Settime_t(kFirstDate) != 0, "the date");
 
   scene->booleanValue = ZEPSandbox::MakeBoolean(1);
   scene->integerValue = ZEPSandbox::MakeInteger(42);
@@ -70,15 +74,23 @@ std::unique_ptr<Scene> MakeScene(int count) {
   scene->natureValue = ZEPSandbox::MakeString("mechanical");
 
   scene->count = count;
-  std::vector<ZEPIValue_var> items;
-  items.reserve(static_cast<std::size_t>(count));
-  scene->integers = ZEPRawCollint(count);
+  std::vector<ZEPIValue_var> integers, texts, dates, mixed;
+  for (std::vector<ZEPIValue_var>* items : {&integers, &texts, &dates, &mixed})
+    items->reserve(static_cast<std::size_t>(count));
   for (int i = 1; i <= count; ++i) {
-    items.push_back(ZEPSandbox::MakeInteger(i));
+    std::string const text = "text " + std::to_string(i);
+    integers.push_back(ZEPSandbox::MakeInteger(i));
+    texts.push_back(ZEPSandbox::MakeString(text));
+    dates.push_back(ZEPSandbox::MakeDate(std::to_string(kFirstDate + i)));
+    mixed.push_back(i % 2 == 1 ? ZEPSandbox::MakeInteger(i) : ZEPSandbox::MakeReal(i + 0.5));
     scene->integers.Append(i);
+    scene->texts.Append(ZEPUnicodeString(text.c_str()));
   }
-  scene->integerList = ZEPSandbox::MakeList(items);
-  Require(!!scene->integerList, "the list");
+  scene->integerList = ZEPSandbox::MakeList(integers);
+  scene->textList = ZEPSandbox::MakeList(texts);
+  scene->dateList = ZEPSandbox::MakeList(dates);
+  scene->mixedList = ZEPSandbox::MakeList(mixed);
+  Require(!!scene->integerList && !!scene->textList && !!scene->dateList && !!scene->mixedList, "the lists");
   return scene;
 }
 

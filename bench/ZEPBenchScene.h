@@ -9,6 +9,7 @@
 #include "ZEPBaseUnknown.h"
 #include "ZEPIPsiModelAttributes.h"
 #include "ZEPIValue.h"
+#include "ZEPListValZEPUnicodeString.h"
 #include "ZEPPrdPsiPLMPropertiesForApplicationAdaptor.h"
 #include "ZEPRawCollint.h"
 #include "ZEPString.h"
@@ -21,13 +22,19 @@
 namespace ZEPBench {
 
 // The attributes of the benchmarks' late type "BenchPart": one single-valued
-// attribute of each kind, a multi-valued integer attribute and the nature.
+// attribute of each kind, multi-valued integers, texts and dates, and the
+// nature.
 extern ZEPString const kBoolean;
 extern ZEPString const kInteger;
 extern ZEPString const kReal;
 extern ZEPString const kString;
 extern ZEPString const kDate;
 extern ZEPString const kIntegers;
+extern ZEPString const kTexts;
+extern ZEPString const kDates;
+
+// The date list's dates are the seconds after this one.
+constexpr long long kFirstDate = 1700000000;
 
 // One product object and what is handed to it.
 struct Scene {
@@ -51,10 +58,17 @@ struct Scene {
   ZEPIValue_var dateValue;
   ZEPIValue_var natureValue;
 
-  // `count` integers, as a knowledge list and as a host collection.
+  // The lists of `count` items: knowledge lists of integers (1 to count),
+  // texts, dates (seconds as text) and one that is not uniform (integers at
+  // the odd positions, reals at the even ones); the integers and the texts
+  // also as host collections.
   int count = 0;
   ZEPIValue_var integerList;
+  ZEPIValue_var textList;
+  ZEPIValue_var dateList;
+  ZEPIValue_var mixedList;
   ZEPRawCollint integers;
+  ZEPListValZEPUnicodeString texts;
 };
 
 // Back to an empty sandbox that knows the late type, with the journal off.

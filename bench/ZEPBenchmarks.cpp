@@ -3,8 +3,11 @@
 //   write.<kind>/adaptor|direct     a single-valued write through the adaptor,
 //                                   and the same host calls written out
 //   initial.<kind>/adaptor|direct   InitialSetValue with a single value
-//   list.dispatch/<n>               InitialSetValue with a list of n integers
-//   list.replace/<n>                SetIntegerMva with n integers over n
+//   list.dispatch.<kind>/<n>        InitialSetValue with a list of n integers,
+//                                   texts, dates, or of integers and reals
+//                                   (refused: not uniform)
+//   list.replace.<kind>/<n>         SetIntegerMva, SetStringMva with n values
+//                                   over n
 //   nature                          SetNatureValue with a string value
 //   separate.objects/threads:<t>    t threads, each writing its own object
 //
@@ -36,11 +39,11 @@ using ZEPBench::Scene;
 
 // Every run starts from an empty sandbox, the event log included, which
 // keeps every event it is given.
-void RunOperation(benchmark::State& state, Operation operation, int count) {
+void RunOperation(benchmark::State& state, Operation operation, int count, HRESULT expected = S_OK) {
   ZEPBench::ResetSandbox();
   std::unique_ptr<Scene> scene = ZEPBench::MakeScene(count);
-  if (operation(*scene) != S_OK) {
-    state.SkipWithError("the operation was refused");
+  if (operation(*scene) != expected) {
+    state.SkipWithError("the operation did not answer as expected");
     return;
   }
   for (auto _ : state) {
@@ -92,11 +95,13 @@ void RegisterBenchmarks() {
     benchmark::RegisterBenchmark((std::string(compared.name) + "/direct").c_str(),
                                  [direct](benchmark::State& state) { RunOperation(state, direct, 0); });
   }
-  for (auto const& [name, operation] : {std::pair<char const*, Operation>{"list.dispatch", &ZEPBench::DispatchList},
-                                        std::pair<char const*, Operation>{"list.replace", &ZEPBench::ReplaceList}}) {
-    Operation const measured = operation;
-    benchmark::RegisterBenchmark(
-        name, [measured](benchmark::State& state) { RunOperation(state, measured, static_cast<int>(state.range(0))); })
+  for (ZEPBench::ListOperation const& list : ZEPBench::ListOperations()) {
+    Operation const measured = list.operation;
+    HRESULT const expected = list.expected;
+    benchmark::RegisterBenchmark(list.name,
+                                 [measured, expected](benchmark::State& state) {
+                                   RunOperation(state, measured, static_cast<int>(state.range(0)), expected);
+                                 })
         ->RangeMultiplier(4)
         ->Range(16, 65536)
         ->Complexity(benchmark::oN);
