@@ -68,23 +68,42 @@ std::string CaseName(::testing::TestParamInfo<SingleCase> const& info) {
   return info.param.name;
 }
 
-class SingleValueRows : public DispatchFixture, public ::testing::WithParamInterface<SingleCase> {};
+// The knowledge entry, or the single-value step it hands every value that
+// is no list to.
+using SingleEntry = HRESULT (*)(ZEPDispatchRecorder& recorder, char const* name, ZEPIValue* value);
+
+class SingleValueRows : public DispatchFixture, public ::testing::WithParamInterface<SingleCase> {
+ protected:
+  void ExpectRow(SingleEntry entry) {
+    SingleCase const& row = GetParam();
+    ZEPDispatchRecorder* recorder = MakePart();
+    ZEPIValue_var value = MakeValue(row.value);
+    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+
+    EXPECT_HR(row.result, entry(*recorder, row.attribute, value));
+
+    EXPECT_EQ(row.calls, recorder->Calls());
+    EXPECT_EQ(row.typeTests, TypeTests());
+    EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
+    // The single-valued attributes start unset: a value stored is one write.
+    EXPECT_EQ(row.stored.empty() ? 0U : 1U, ZEPSandbox::Events().size());
+  }
+};
 
 // The first type test that holds chooses the setter, no later test is made,
 // and the setter runs through the virtual table (the recorder's override).
 TEST_P(SingleValueRows, ChooseTheSetterByTheFirstTypeTestThatHolds) {
-  SingleCase const& row = GetParam();
-  ZEPDispatchRecorder* recorder = MakePart();
-  ZEPIValue_var value = MakeValue(row.value);
-  for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+  ExpectRow([](ZEPDispatchRecorder& recorder, char const* name, ZEPIValue* value) {
+    return recorder.InitialSetValue(name, value);
+  });
+}
 
-  EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, value));
-
-  EXPECT_EQ(row.calls, recorder->Calls());
-  EXPECT_EQ(row.typeTests, TypeTests());
-  EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
-  // The single-valued attributes start unset: a value stored is one write.
-  EXPECT_EQ(row.stored.empty() ? 0U : 1U, ZEPSandbox::Events().size());
+// The single-value step called on its own does what the entry does with a
+// value that is no list.
+TEST_P(SingleValueRows, TheSingleValueStepAloneDispatchesAsTheEntry) {
+  ExpectRow([](ZEPDispatchRecorder& recorder, char const* name, ZEPIValue* value) {
+    return Access::InitialSetSva(recorder, name, value);
+  });
 }
 
 char const* const kI = "GetIntegerType";
