@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,28 @@ namespace {
 
 constexpr char const kAdapterName[] = "ZEPPrdInstanceExtensionAdapter";
 
+// An adapter that records the flag its implementation is asked for with
+// and, with `noImplementation`, answers none, as an object without one.
+class ImplementationRecordingAdapter : public ZEPPrdInstanceExtensionAdapter {
+ public:
+  mutable std::vector<int> flags;
+  bool noImplementation = false;
+
+  ZEPBaseUnknown* GetImpl(int flag) const override {
+    flags.push_back(flag);
+    return noImplementation ? nullptr : ZEPPrdInstanceExtensionAdapter::GetImpl(flag);
+  }
+};
+
 class InstanceExtensionTest : public ZEPSandboxTest {
  protected:
   // A component of a new late type with the adapter as its extension.
-  ZEPPrdInstanceExtensionAdapter* MakeObject(std::string const& lateType) {
+  template <class Adapter = ZEPPrdInstanceExtensionAdapter>
+  Adapter* MakeObject(std::string const& lateType) {
     EXPECT_HR(S_OK, ZEPSandbox::DefineLateType(lateType, {}));
     object = ZEPSandbox::CreateComponent(
-        lateType,
-        {ZEPSandbox::MakeExtension<ZEPPrdInstanceExtensionAdapter, ZEPKweInstanceExtensionAdapter>(kAdapterName)});
-    return ZEPSandbox::FindExtensionAs<ZEPPrdInstanceExtensionAdapter>(object, kAdapterName);
+        lateType, {ZEPSandbox::MakeExtension<Adapter, ZEPKweInstanceExtensionAdapter>(kAdapterName)});
+    return ZEPSandbox::FindExtensionAs<Adapter>(object, kAdapterName);
   }
 
   // The product type of that name, from the host's type dictionary.
@@ -64,7 +78,12 @@ NameCase const kNameCases[] = {
     {"OSM_A_OSM_B", "A_B"},
     {"PCCPCCMemMem", "PCCMem"},
     {"PCCMemPCCMemOSM_OSM_", ""},
+    {"OSM_X", "X"},
 };
+
+void PrintTo(NameCase const& row, std::ostream* out) {
+  *out << row.lateType;
+}
 
 class SupportedTypeName : public InstanceExtensionTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -104,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(NameStripping, SupportedTypeName, ::testing::ValuesIn(k
                          });
 
 // The lookup's own answer is the result; only a type it gives is appended,
-// behind what the caller's list already held.
+// behind what the caller's list already held. The implementation is asked
+// for with the flag 0; without one no lookup can be made.
 TEST_F(InstanceExtensionTest, LookupOutcomes) {
   char const kLookup[] = "ZEPITypeDictionary::FindTypeByName";
   struct Case {
@@ -113,16 +133,18 @@ TEST_F(InstanceExtensionTest, LookupOutcomes) {
     std::vector<ZEPSandbox::Fault> faults;
     HRESULT expected;
     bool appended;
+    bool noImplementation;
   };
   Case const cases[] = {
-      {"found", true, {}, S_OK, true},
-      {"found with a positive code", true, {{kLookup, "", 1, 2, true}}, 2, true},
-      {"found with S_FALSE", true, {{kLookup, "", 1, S_FALSE, true}}, S_FALSE, true},
-      {"not found", false, {}, S_FALSE, false},
-      {"success without a type", true, {{kLookup, "", 1, S_OK, false}}, S_OK, false},
-      {"a positive code without a type", true, {{kLookup, "", 1, 2, false}}, 2, false},
-      {"the lookup fails", true, {{kLookup, "", 1, E_ACCESSDENIED, false}}, E_ACCESSDENIED, false},
-      {"the lookup fails after delivering the type", true, {{kLookup, "", 1, E_FAIL, true}}, E_FAIL, false},
+      {"found", true, {}, S_OK, true, false},
+      {"found with a positive code", true, {{kLookup, "", 1, 2, true}}, 2, true, false},
+      {"found with S_FALSE", true, {{kLookup, "", 1, S_FALSE, true}}, S_FALSE, true, false},
+      {"not found", false, {}, S_FALSE, false, false},
+      {"success without a type", true, {{kLookup, "", 1, S_OK, false}}, S_OK, false, false},
+      {"a positive code without a type", true, {{kLookup, "", 1, 2, false}}, 2, false, false},
+      {"the lookup fails", true, {{kLookup, "", 1, E_ACCESSDENIED, false}}, E_ACCESSDENIED, false, false},
+      {"the lookup fails after delivering the type", true, {{kLookup, "", 1, E_FAIL, true}}, E_FAIL, false, false},
+      {"the object has no implementation", true, {}, E_FAIL, false, true},
   };
   for (Case const& row : cases) {
     SCOPED_TRACE(row.description);
@@ -132,10 +154,11 @@ TEST_F(InstanceExtensionTest, LookupOutcomes) {
     if (row.productTypeDefined) {
       ASSERT_HR(S_OK, ZEPSandbox::DefineProductType("Part"));
     }
-    ZEPPrdInstanceExtensionAdapter* adapter = MakeObject("PCCMemPart");
+    ImplementationRecordingAdapter* adapter = MakeObject<ImplementationRecordingAdapter>("PCCMemPart");
+    adapter->noImplementation = row.noImplementation;
     ZEPListValZEPIType_var types;
     types.Append(ProductType("Bolt"));
-    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
     ZEPSandbox::ClearJournal();
 
     EXPECT_HR(row.expected, adapter->ListSupportedTypes(types));
@@ -144,9 +167,12 @@ TEST_F(InstanceExtensionTest, LookupOutcomes) {
     std::vector<std::string> expected = {"Bolt"};
     if (row.appended) expected.push_back("Part");
     EXPECT_EQ(expected, TypeNames(types));
-    std::vector<std::string> const steps = {"ZEPGlobalFunctions::GetTypeDictionary", "ZEPBaseUnknown::GetImpl",
-                                            "ZEPBaseUnknown::IsA", std::string(kLookup) + "(Part)"};
+    std::vector<std::string> steps = {"ZEPGlobalFunctions::GetTypeDictionary"};
+    if (!row.noImplementation) {
+      steps.insert(steps.end(), {"ZEPBaseUnknown::GetImpl", "ZEPBaseUnknown::IsA", std::string(kLookup) + "(Part)"});
+    }
     EXPECT_EQ(steps, ZEPJournal::Steps(journal)) << ZEPJournal::Describe(journal);
+    EXPECT_EQ(std::vector<int>{0}, adapter->flags);
   }
 }
 

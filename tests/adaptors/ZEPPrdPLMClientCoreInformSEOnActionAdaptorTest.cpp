@@ -16,21 +16,31 @@ namespace {
 
 constexpr char const kActionAdaptorName[] = "ZEPPrdPLMClientCoreInformSEOnActionAdaptor";
 
+// An adaptor that records the flag its implementation is asked for with.
+class ImplementationRecordingAdaptor : public ZEPPrdPLMClientCoreInformSEOnActionAdaptor {
+ public:
+  mutable std::vector<int> flags;
+
+  ZEPBaseUnknown* GetImpl(int flag) const override {
+    flags.push_back(flag);
+    return ZEPPrdPLMClientCoreInformSEOnActionAdaptor::GetImpl(flag);
+  }
+};
+
 class ActionAdaptorTest : public ZEPSandboxTest {
  protected:
   void SetUp() override {
     ASSERT_HR(S_OK, ZEPSandbox::DefineLateType("Part", {{"V_name", ZEPSandbox::AttributeKind::String, false}}));
     part = ZEPSandbox::CreateComponent(
-        "Part",
-        {ZEPSandbox::MakeExtension<ZEPPrdPLMClientCoreInformSEOnActionAdaptor, ZEPPLMClientCoreInformSEOnActionAdaptor>(
-            kActionAdaptorName)});
-    adaptor = ZEPSandbox::FindExtensionAs<ZEPPrdPLMClientCoreInformSEOnActionAdaptor>(part, kActionAdaptorName);
+        "Part", {ZEPSandbox::MakeExtension<ImplementationRecordingAdaptor, ZEPPLMClientCoreInformSEOnActionAdaptor>(
+                    kActionAdaptorName)});
+    adaptor = ZEPSandbox::FindExtensionAs<ImplementationRecordingAdaptor>(part, kActionAdaptorName);
     ASSERT_NE(nullptr, adaptor);
     ZEPSandbox::ClearJournal();
   }
 
   ZEPBaseUnknown_var part;
-  ZEPPrdPLMClientCoreInformSEOnActionAdaptor* adaptor = nullptr;
+  ImplementationRecordingAdaptor* adaptor = nullptr;
 };
 
 // One event per notification, naming the part's implementation (its late
@@ -41,9 +51,11 @@ TEST_F(ActionAdaptorTest, AttributeModificationLogsTheImplementation) {
     SCOPED_TRACE(attribute);
     ZEPSandbox::ClearJournal();
     std::size_t const before = ZEPSandbox::Events().size();
+    adaptor->flags.clear();
 
     EXPECT_HR(S_OK, adaptor->AfterAttributeModification(attribute));
 
+    EXPECT_EQ(std::vector<int>{0}, adaptor->flags);
     std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
     ASSERT_EQ(before + 1, events.size());
     EXPECT_EQ("Product", events.back().category);
@@ -72,7 +84,8 @@ TEST_F(ActionAdaptorTest, AttributeModificationAnswersTheLog) {
   for (Case const& row : cases) {
     SCOPED_TRACE(ZEPSandbox::DescribeResult(row.code));
     std::size_t const before = ZEPSandbox::Events().size();
-    ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, row.code, row.takesEffect});
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault(
+                        {"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, row.code, row.takesEffect}));
 
     EXPECT_HR(row.code, adaptor->AfterAttributeModification("V_name"));
 
@@ -123,7 +136,7 @@ TEST_F(ActionAdaptorTest, OtherNotificationsReachTheBase) {
     SCOPED_TRACE(row.operation);
     std::string const operation = std::string("ZEPPLMClientCoreInformSEOnActionAdaptor::") + row.operation;
     ZEPSandbox::ClearJournal();
-    ZEPSandbox::InjectFault({operation, "", 1, E_NOTIMPL, false});
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({operation, "", 1, E_NOTIMPL, false}));
 
     // The injected code proves the answer comes from the base's own operation.
     EXPECT_HR(E_NOTIMPL, row.notify(*adaptor));

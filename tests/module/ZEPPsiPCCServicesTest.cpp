@@ -257,7 +257,7 @@ TEST_P(ZEPPsiPCCServicesTest, FollowsTheFailureTable) {
   ZEPBaseUnknown_var const& object = c.emptyHandle ? empty : part;
   ZEPIPLMClientCoreEntity* const onEntry = c.poisonedOnEntry ? PoisonedEntity() : nullptr;
   ZEPIPLMClientCoreEntity* baseEntity = onEntry;
-  for (ZEPSandbox::Fault const& fault : c.faults) ZEPSandbox::InjectFault(fault);
+  for (ZEPSandbox::Fault const& fault : c.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
   ZEPSandbox::ClearJournal();
   ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
 

@@ -62,7 +62,7 @@ TEST_F(DisciplineTest, FoundTypeIsAddedOntoTheObject) {
     ForcingProperties* adaptor = MakePart<ForcingProperties>();
     std::string const label = ZEPSandbox::LabelOf(part);
     ZEPIValue_var value = ZEPSandbox::MakeString("Mechanical");
-    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
     ZEPSandbox::ClearJournal();
     ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
 
@@ -107,7 +107,7 @@ TEST_F(DisciplineTest, FoundTypeIsAddedOntoTheObject) {
     Restart();
     adaptor = MakePart<ForcingProperties>();
     value = ZEPSandbox::MakeString("Mechanical");
-    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
 
     EXPECT_HR(S_OK, adaptor->SetDisciplineValue(value));
 
@@ -124,7 +124,7 @@ TEST_F(DisciplineTest, FoundTypeIsAddedOntoTheObject) {
 TEST_F(DisciplineTest, PositiveAddCodeIsPassedOn) {
   ForcingProperties* adaptor = MakePart<ForcingProperties>();
   ZEPIValue_var value = ZEPSandbox::MakeString("Mechanical");
-  ZEPSandbox::InjectFault({"ZEPCkePLMCoreServices::AddDisciplineOntoObject", "", 0, S_FALSE, true});
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({"ZEPCkePLMCoreServices::AddDisciplineOntoObject", "", 0, S_FALSE, true}));
 
   EXPECT_HR(S_FALSE, SetDisciplineStep(adaptor, value));
   EXPECT_EQ("MechanicalDiscipline", ZEPSandbox::DisciplineOf(part));
@@ -170,6 +170,21 @@ TEST_F(DisciplineTest, FallsBackToTheForcedDiscipline) {
       {"the retrieval answers 0x00000002 with a type",
        "Mechanical",
        {{kRetrieve, "", 1, 2, true}},
+       true,
+       Retrieval,
+       nullptr,
+       ""},
+      // The retrieval's code is a long: one whose low 32 bits are 0 is no 0.
+      {"the retrieval answers 0x100000000 with a type",
+       "Mechanical",
+       {{kRetrieve, "", 1, 0x100000000L, true}},
+       true,
+       Retrieval,
+       nullptr,
+       ""},
+      {"the retrieval answers 0xFFFFFFFF00000000 with a type",
+       "Mechanical",
+       {{kRetrieve, "", 1, static_cast<long>(0xFFFFFFFF00000000ull), true}},
        true,
        Retrieval,
        nullptr,
@@ -234,7 +249,7 @@ TEST_F(DisciplineTest, FallsBackToTheForcedDiscipline) {
       }
       std::size_t const eventsBefore = ZEPSandbox::Events().size();
       ZEPIValue_var value = ZEPSandbox::MakeString(row.text);
-      for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+      for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
       ZEPSandbox::ClearJournal();
       ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
 
@@ -351,7 +366,7 @@ TEST_F(DisciplineTest, PrivateStepAnswers) {
   {
     SCOPED_TRACE("forcing through model attributes that write");
     Adaptor* adaptor = MakePart<Adaptor, AcceptingModelAttributes>();
-    ZEPSandbox::InjectFault({"ZEPPLMClientCoreAttrMgr::SetString", "V_discipline", 1, S_FALSE, true});
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({"ZEPPLMClientCoreAttrMgr::SetString", "V_discipline", 1, S_FALSE, true}));
     ZEPUnicodeString text("Acoustics");
     EXPECT_HR(S_FALSE, ForceSetDisciplineStep(adaptor, text));
     EXPECT_EQ("Acoustics", AttributeText("V_discipline"));

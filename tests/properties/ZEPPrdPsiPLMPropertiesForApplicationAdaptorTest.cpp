@@ -89,10 +89,13 @@ TEST_F(PropertiesTest, RequiredFacesAndValueBeforeAnyWrite) {
 
       EXPECT_HR(row.expected, (adaptor->*setter.setter)(row.nullValue ? nullptr : value.Get()));
 
+      // The model attributes are asked for first, the knowledge instance
+      // only when they are there.
       std::vector<ZEPSandbox::JournalEntry> journal = ZEPSandbox::Journal();
-      if (row.nullValue) {
-        EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPBaseUnknown::QueryInterface"));
-      }
+      std::vector<std::string> faces;
+      if (!row.nullValue) faces.push_back("ZEPBaseUnknown::QueryInterface(ZEPIPsiModelAttributes)");
+      if (!row.nullValue && row.modelAttributes) faces.push_back("ZEPBaseUnknown::QueryInterface(ZEPIInstance)");
+      EXPECT_EQ(faces, StepsOf(journal, {"ZEPBaseUnknown::QueryInterface"})) << ZEPJournal::Describe(journal);
       EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue"));
       EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr"));
       EXPECT_EQ(0, ZEPJournal::Count(journal, "ZEPIInstance::SetNamedValue"));
@@ -140,7 +143,7 @@ TEST_F(PropertiesTest, WriteAndRecordOutcomes) {
     Restart();
     Adaptor* adaptor = MakePart();
     ZEPIValue_var value = ZEPSandbox::MakeString("Steel");
-    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
     ZEPSandbox::ClearJournal();
 
     EXPECT_HR(row.expected, adaptor->SetNatureValue(value));
@@ -361,7 +364,8 @@ TEST_F(PropertiesTest, ApplicativeParametersThroughTheHost) {
   {
     SCOPED_TRACE("usage fails");
     Adaptor* adaptor = MakePart();
-    ZEPSandbox::InjectFault({"ZEPPLMClientCoreAttrMgr::SetString", "V_usage", 1, E_ACCESSDENIED, false});
+    ASSERT_HR(S_OK,
+              ZEPSandbox::InjectFault({"ZEPPLMClientCoreAttrMgr::SetString", "V_usage", 1, E_ACCESSDENIED, false}));
     ZEPSandbox::ClearJournal();
 
     EXPECT_HR(E_FAIL, adaptor->SetApplicativeParameters(discipline, usage, nature));
