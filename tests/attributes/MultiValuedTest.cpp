@@ -379,25 +379,30 @@ TEST_P(ListReplacement, PositiveCodesAreSuccess) {
 }
 
 // A failed removal does not stop the lower ones and the change is logged,
-// but the caller learns of the first failure: the attribute does not hold
-// exactly the new values.
+// but the caller learns of the first failure: the attribute may not hold
+// exactly the new values. A removal that failed after taking its value out
+// is answered all the same.
 TEST_P(ListReplacement, FailedRemovalIsReportedAfterTheEvent) {
-  ZEPSandbox::InjectFault({kRemove, "", 1, E_ACCESSDENIED, false});
+  for (bool const takesEffect : {false, true}) {
+    SCOPED_TRACE(takesEffect ? "failing after the removal" : "refused");
+    Restart({{kRemove, "", 1, E_ACCESSDENIED, takesEffect}});
 
-  EXPECT_HR(E_ACCESSDENIED, Replace(3));
+    EXPECT_HR(E_ACCESSDENIED, Replace(3));
 
-  ValueList expected = {row.oldValues[1]};
-  for (AttributeScalar const& value : First(row.newValues, 3)) expected.push_back(value);
-  EXPECT_EQ(expected, Values(row.attribute));
-  EXPECT_EQ(Sequence({Opening(row.attribute),
-                      {Step(kGetSize, row.attribute)},
-                      AppendSteps(3),
-                      RemoveSteps(2),
-                      kEventSteps,
-                      kClosing}),
-            CallOrder());
-  EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
-  ExpectOneModifyEvent();
+    ValueList expected = First(row.newValues, 3);
+    if (!takesEffect) expected.insert(expected.begin(), row.oldValues[1]);
+    EXPECT_EQ(expected, Values(row.attribute));
+    EXPECT_EQ(Sequence({Opening(row.attribute),
+                        {Step(kGetSize, row.attribute)},
+                        AppendSteps(3),
+                        RemoveSteps(2),
+                        kEventSteps,
+                        kClosing}),
+              CallOrder());
+    EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
+    ExpectOneModifyEvent(eventsBefore);
+  }
+  ZEPSandbox::ClearFaults();
   ExpectBalancedSince(mark);
 }
 
