@@ -41,15 +41,36 @@ inline ZEPSandbox::Fault EntityQueryFault(HRESULT code, bool takesEffect) {
 // The late type "Part": one attribute of each kind and multiplicity.
 // "V_TreeOrder" is an integer, so that a real written to it would be refused;
 // the reals "V_TreeOrderX", "v_TreeOrder" and "V_TreeOrde" are names close
-// to it that a real write treats like any other.
+// to it that a real write treats like any other. The names of one character
+// are the shortest an accessor takes: single-valued in lower case, multi-
+// valued in upper case ("b" boolean, "i" integer, "r" real, "s" string, "t"
+// date).
 inline std::vector<ZEPSandbox::AttributeDeclaration> PartAttributes() {
   using Kind = ZEPSandbox::AttributeKind;
-  return {
-      {"V_flag", Kind::Boolean, false},    {"V_count", Kind::Integer, false},  {"V_length", Kind::Real, false},
-      {"V_name", Kind::String, false},     {"V_date", Kind::Date, false},      {"V_TreeOrder", Kind::Integer, false},
-      {"V_TreeOrderX", Kind::Real, false}, {"v_TreeOrder", Kind::Real, false}, {"V_TreeOrde", Kind::Real, false},
-      {"V_flags", Kind::Boolean, true},    {"V_counts", Kind::Integer, true},  {"V_lengths", Kind::Real, true},
-      {"V_names", Kind::String, true},     {"V_dates", Kind::Date, true}};
+  return {{"V_flag", Kind::Boolean, false},
+          {"V_count", Kind::Integer, false},
+          {"V_length", Kind::Real, false},
+          {"V_name", Kind::String, false},
+          {"V_date", Kind::Date, false},
+          {"V_TreeOrder", Kind::Integer, false},
+          {"V_TreeOrderX", Kind::Real, false},
+          {"v_TreeOrder", Kind::Real, false},
+          {"V_TreeOrde", Kind::Real, false},
+          {"V_flags", Kind::Boolean, true},
+          {"V_counts", Kind::Integer, true},
+          {"V_lengths", Kind::Real, true},
+          {"V_names", Kind::String, true},
+          {"V_dates", Kind::Date, true},
+          {"b", Kind::Boolean, false},
+          {"i", Kind::Integer, false},
+          {"r", Kind::Real, false},
+          {"s", Kind::String, false},
+          {"t", Kind::Date, false},
+          {"B", Kind::Boolean, true},
+          {"I", Kind::Integer, true},
+          {"R", Kind::Real, true},
+          {"S", Kind::String, true},
+          {"T", Kind::Date, true}};
 }
 
 // The calls whose order the accessors fix: every host call except AddRef,

@@ -120,10 +120,11 @@ class ListReplacement : public PartTest, public ::testing::WithParamInterface<Li
 
   HRESULT Replace(std::size_t count) { return row.set(*adaptor, row.attribute, First(row.newValues, count)); }
 
-  // Back to the old values, with a clear journal and these faults (kAppend
-  // standing for the list type's append).
-  void Restart(std::vector<ZEPSandbox::Fault> const& faults) {
-    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, row.attribute, row.oldValues));
+  // Back to the old values (or those given), with a clear journal and these
+  // faults (kAppend standing for the list type's append).
+  void Restart(std::vector<ZEPSandbox::Fault> const& faults) { Restart(faults, row.oldValues); }
+  void Restart(std::vector<ZEPSandbox::Fault> const& faults, ValueList const& oldValues) {
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, row.attribute, oldValues));
     ZEPSandbox::ClearJournal();
     ZEPSandbox::ClearFaults();
     for (ZEPSandbox::Fault fault : faults) {
@@ -235,6 +236,7 @@ struct AppendRollbackCase {
   char const* what;
   std::vector<ZEPSandbox::Fault> faults;
   std::size_t keptNew;  // how many new values the attribute keeps behind the old ones
+  bool oldValues;       // false: the attribute starts empty
   // What follows the opening size read: 'a' an append, 's' a size read,
   // 'r' a removal.
   char const* work;
@@ -243,33 +245,38 @@ struct AppendRollbackCase {
 
 TEST_P(ListReplacement, FailedAppendTakesOutOnlyWhatItAdded) {
   AppendRollbackCase const cases[] = {
-      {"second append fails after storing", {{kAppend, "", 2, E_OUTOFMEMORY, true}}, 0, "aasrsrs", {"4", "3"}},
-      {"second append refused", {{kAppend, "", 2, E_OUTOFMEMORY, false}}, 0, "aasrs", {"3"}},
-      {"first append fails after storing", {{kAppend, "", 1, E_OUTOFMEMORY, true}}, 0, "asrs", {"3"}},
-      {"first append refused", {{kAppend, "", 1, E_OUTOFMEMORY, false}}, 0, "as", {}},
+      {"second append fails after storing", {{kAppend, "", 2, E_OUTOFMEMORY, true}}, 0, true, "aasrsrs", {"4", "3"}},
+      {"second append refused", {{kAppend, "", 2, E_OUTOFMEMORY, false}}, 0, true, "aasrs", {"3"}},
+      {"first append fails after storing", {{kAppend, "", 1, E_OUTOFMEMORY, true}}, 0, true, "asrs", {"3"}},
+      {"first append refused", {{kAppend, "", 1, E_OUTOFMEMORY, false}}, 0, true, "as", {}},
       {"a positive first append, then a failing one",
        {{kAppend, "", 1, S_FALSE, true}, {kAppend, "", 2, E_OUTOFMEMORY, true}},
        0,
+       true,
        "aasrsrs",
        {"4", "3"}},
       {"the rollback's size read fails",
        {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 2, E_ACCESSDENIED, false}},
        2,
+       true,
        "aas",
        {}},
       {"the rollback's size read after a removal fails",
        {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 3, E_ACCESSDENIED, false}},
        1,
+       true,
        "aasrs",
        {"4"}},
       {"the rollback's removal refused",
        {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kRemove, "", 1, E_ACCESSDENIED, false}},
        2,
+       true,
        "aasrs",
        {"4"}},
       {"the rollback's removal fails after taking the value out",
        {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kRemove, "", 1, E_ACCESSDENIED, true}},
        0,
+       true,
        "aasrsrs",
        {"4", "3"}},
       // A size read that answers success without a size leaves it at 0:
@@ -277,11 +284,13 @@ TEST_P(ListReplacement, FailedAppendTakesOutOnlyWhatItAdded) {
       {"the rollback's size read answers success without a size",
        {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 2, S_OK, false}},
        2,
+       true,
        "aas",
        {}},
       {"the rollback's size read after a removal answers success without a size",
        {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 3, S_FALSE, false}},
        1,
+       true,
        "aasrs",
        {"4"}},
       {"the rollback's size reads answer S_FALSE",
@@ -289,19 +298,39 @@ TEST_P(ListReplacement, FailedAppendTakesOutOnlyWhatItAdded) {
         {kGetSize, "", 2, S_FALSE, true},
         {kGetSize, "", 3, kOtherSuccess, true}},
        0,
+       true,
        "aasrsrs",
        {"4", "3"}},
+      {"no old values, the opening size read gives no size",
+       {{kGetSize, "", 1, S_OK, false}, {kAppend, "", 2, E_OUTOFMEMORY, true}},
+       0,
+       false,
+       "aasrsrs",
+       {"2", "1"}},
+      {"no old values, the rollback's size read gives no size",
+       {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 2, S_OK, false}},
+       2,
+       false,
+       "aas",
+       {}},
+      {"no old values, the rollback's size read after a removal gives no size",
+       {{kAppend, "", 3, E_OUTOFMEMORY, true}, {kGetSize, "", 3, S_OK, false}},
+       2,
+       false,
+       "aaasrs",
+       {"3"}},
   };
   std::string const append = Step(row.append, row.attribute);
   std::string const size = Step(kGetSize, row.attribute);
   std::string const remove = Step(kRemove, row.attribute);
   for (AppendRollbackCase const& rollback : cases) {
     SCOPED_TRACE(rollback.what);
-    Restart(rollback.faults);
+    Restart(rollback.faults, rollback.oldValues ? row.oldValues : ValueList());
 
     EXPECT_HR(E_OUTOFMEMORY, Replace(3));
 
-    EXPECT_EQ(OldThenNew(rollback.keptNew), Values(row.attribute));
+    EXPECT_EQ(rollback.oldValues ? OldThenNew(rollback.keptNew) : First(row.newValues, rollback.keptNew),
+              Values(row.attribute));
     std::vector<std::string> work = {size};
     for (char const* step = rollback.work; *step != '\0'; ++step) {
       work.push_back(*step == 'a' ? append : *step == 's' ? size : remove);

@@ -456,68 +456,69 @@ TEST_F(DerivedModelAttributes, OverridesReceiveTheHostsCalls) {
 struct OpeningCase {
   char const* operation;
   char const* attribute;
+  char const* shortName;  // an attribute of the same kind named by one character
   HRESULT emptyNameAnswer;
   HRESULT (*call)(ZEPIPsiModelAttributes& attributes, ZEPString const& name);
 };
 
 OpeningCase const kOpenings[] = {
-    {"GetBooleanSva", "V_flag", E_INVALIDARG,
+    {"GetBooleanSva", "V_flag", "b", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        unsigned char value = 0;
        return attributes.GetBooleanSva(name, value);
      }},
-    {"GetIntegerSva", "V_count", E_INVALIDARG,
+    {"GetIntegerSva", "V_count", "i", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        int value = 0;
        return attributes.GetIntegerSva(name, value);
      }},
-    {"GetDoubleSva", "V_length", E_INVALIDARG,
+    {"GetDoubleSva", "V_length", "r", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        double value = 0;
        return attributes.GetDoubleSva(name, value);
      }},
-    {"GetStringSva", "V_name", E_INVALIDARG,
+    {"GetStringSva", "V_name", "s", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        ZEPUnicodeString value;
        return attributes.GetStringSva(name, value);
      }},
-    {"SetBooleanSva", "V_flag", E_INVALIDARG,
+    {"SetBooleanSva", "V_flag", "b", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) { return attributes.SetBooleanSva(name, 1); }},
-    {"SetIntegerSva", "V_count", E_INVALIDARG,
+    {"SetIntegerSva", "V_count", "i", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) { return attributes.SetIntegerSva(name, 8); }},
-    {"SetDoubleSva", "V_length", E_INVALIDARG,
+    {"SetDoubleSva", "V_length", "r", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) { return attributes.SetDoubleSva(name, 8.5); }},
-    {"SetDateSva", "V_date", E_INVALIDARG,
+    {"SetDateSva", "V_date", "t", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) { return attributes.SetDateSva(name, Date(8)); }},
     // The string write looks at the name only once it holds the entity, and
     // answers a general failure for an empty one.
-    {"SetStringSva", "V_name", E_FAIL,
+    {"SetStringSva", "V_name", "s", E_FAIL,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) { return attributes.SetStringSva(name, "eight"); }},
-    {"SetBooleanMva", "V_flags", E_INVALIDARG,
+    {"SetBooleanMva", "V_flags", "B", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        ZEPListValZEPBoolean values;
        values.Append(1);
        return attributes.SetBooleanMva(name, values);
      }},
-    {"SetIntegerMva", "V_counts", E_INVALIDARG,
+    {"SetIntegerMva", "V_counts", "I", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        ZEPRawCollint values;
        values.Append(8);
        return attributes.SetIntegerMva(name, values);
      }},
-    {"SetDoubleMva", "V_lengths", E_INVALIDARG,
+    {"SetDoubleMva", "V_lengths", "R", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        ZEPRawColldouble values;
        values.Append(8.5);
        return attributes.SetDoubleMva(name, values);
      }},
-    {"SetStringMva", "V_names", E_INVALIDARG,
+    {"SetStringMva", "V_names", "S", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) {
        ZEPListValZEPUnicodeString values;
        values.Append("eight");
        return attributes.SetStringMva(name, values);
      }},
-    {"SetDateMva", "V_dates", E_INVALIDARG,
+    {"SetDateMva", "V_dates", "T", E_INVALIDARG,
      [](ZEPIPsiModelAttributes& attributes, ZEPString const& name) { return attributes.SetDateMva(name, Date(8), 1); }},
 };
 
@@ -537,9 +538,27 @@ class AccessorOpening : public PartTest {
     EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_lengths", {AttributeScalar{1.5}}));
     EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_names", {AttributeScalar{std::string("one")}}));
     EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_dates", {AttributeScalar{DateValue{1}}}));
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "b", {AttributeScalar{static_cast<unsigned char>(0)}}));
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "i", {AttributeScalar{1}}));
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "r", {AttributeScalar{1.5}}));
+    EXPECT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "s", {AttributeScalar{std::string("one")}}));
     return adaptor;
   }
 };
+
+// A name of one character is a name like any other: every accessor takes
+// it to the client core.
+TEST_F(AccessorOpening, OneCharacterNameIsAName) {
+  ZEPEPsiModelAttributesPsiAdaptor2* adaptor = MakeFilledPart(ZEPSandbox::ComponentOptions());
+  for (OpeningCase const& row : kOpenings) {
+    SCOPED_TRACE(row.operation);
+    ZEPSandbox::ClearJournal();
+
+    EXPECT_HR(S_OK, row.call(*adaptor, row.shortName));
+
+    EXPECT_EQ(1, ZEPJournal::Count(ZEPSandbox::Journal(), kManagerMade)) << ZEPJournal::Describe(ZEPSandbox::Journal());
+  }
+}
 
 // An empty name is refused before the host is asked anything; the string
 // write alone asks for the entity first and gives it back unused.
