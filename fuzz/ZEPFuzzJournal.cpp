@@ -94,7 +94,7 @@ bool EventOwed(StepList const& work) {
   return true;
 }
 
-int CheckCollectionScope(Cursor& cursor, std::string const& adaptor) {
+ScopeResult CheckCollectionScope(Cursor& cursor, std::string const& adaptor) {
   cursor.Take(kCollection, "the collection is built on the manager");
   Require(cursor.Peek() != nullptr && IsEntityRelease(*cursor.Peek()),
           "the entity is given up as soon as the collection exists", Shown(cursor.Peek()));
@@ -118,13 +118,19 @@ int CheckCollectionScope(Cursor& cursor, std::string const& adaptor) {
   Require(events == (owed ? 1 : 0),
           owed ? "an event follows each successful write" : "no event without a successful write",
           std::to_string(events) + " events");
-  return events;
+  ScopeResult scope = CheckCollectionWork(work);
+  scope.kind = ScopeResult::Kind::Collection;
+  return scope;
 }
 
-int CheckSingleScope(Cursor& cursor, Entry const& query) {
+ScopeResult CheckSingleScope(Cursor& cursor, Entry const& query) {
+  ScopeResult scope;
+  scope.kind = ScopeResult::Kind::Single;
+  scope.result = E_FAIL;
   Entry const* write = nullptr;
   if (cursor.Peek() != nullptr && StartsWith(cursor.Peek()->operation, kManagerPrefix) && !cursor.Next(kManagerGone)) {
     write = cursor.steps[cursor.at++];
+    if (write->result) scope.result = static_cast<HRESULT>(*write->result);
   }
   // The text write gives the entity up while its manager still lives (also
   // when an empty name left nothing to write); the others after.
@@ -137,31 +143,32 @@ int CheckSingleScope(Cursor& cursor, Entry const& query) {
   bool const owed = write != nullptr && StartsWith(write->operation, "ZEPPLMClientCoreAttrMgr::Set") && Took(*write);
   if (!owed) {
     Require(!cursor.Next(kEventService), "no event without a successful write", Shown(write));
-    return 0;
+    return scope;
   }
   Require(cursor.Next(kEventService), "an event follows each successful write", Shown(write));
   TakeEvent(cursor, query.object);
-  return 1;
+  return scope;
 }
 
 // The discipline added through the client core: the event between the
 // addition and the entity's release, only when the addition was taken.
-int CheckDisciplineScope(Cursor& cursor, Entry const& query) {
+ScopeResult CheckDisciplineScope(Cursor& cursor, Entry const& query) {
   cursor.Take(kTypeName, "the type's name is read for the addition");
   Entry const& add = cursor.Take(kAddDiscipline, "the discipline is added onto the entity");
-  int events = 0;
   if (Took(add)) {
     Require(cursor.Next(kEventService), "an event follows each successful write", Shown(&add));
     TakeEvent(cursor, query.object);
-    events = 1;
   }
   Require(cursor.Peek() != nullptr && IsEntityRelease(*cursor.Peek()),
           "the entity is released once the discipline is added", Shown(cursor.Peek()));
   ++cursor.at;
-  return events;
+  ScopeResult scope;
+  scope.kind = ScopeResult::Kind::Discipline;
+  scope.result = static_cast<HRESULT>(*add.result);
+  return scope;
 }
 
-int CheckEntityScope(Cursor& cursor) {
+ScopeResult CheckEntityScope(Cursor& cursor) {
   Entry const& query = *cursor.steps[cursor.at++];
   bool const manager = cursor.Next(kManager);
   // The found type's name is read once the entity is there.
@@ -173,7 +180,10 @@ int CheckEntityScope(Cursor& cursor) {
       Require(!Took(query), "an entity the query delivered is used before it is released", Shown(&query));
       ++cursor.at;
     }
-    return 0;
+    ScopeResult scope;
+    scope.kind = ScopeResult::Kind::NoEntity;
+    scope.result = E_FAIL;
+    return scope;
   }
   Require(Took(query), "nothing is built on an entity the query refused", Shown(&query));
   if (discipline) return CheckDisciplineScope(cursor, query);
@@ -194,14 +204,14 @@ std::vector<Entry const*> Steps(Journal const& journal) {
   return steps;
 }
 
-int CheckWrites(Journal const& journal) {
+Writes CheckWrites(Journal const& journal) {
   StepList const steps = Steps(journal);
   Cursor cursor{steps};
-  int events = 0;
+  Writes writes;
   while (cursor.Peek() != nullptr) {
     Entry const& step = *cursor.Peek();
     if (step.operation == kQuery && step.argument == kEntityFace) {
-      events += CheckEntityScope(cursor);
+      writes.scopes.push_back(CheckEntityScope(cursor));
       continue;
     }
     Require(!StartsWith(step.operation, kManagerPrefix) && !StartsWith(step.operation, kCollectionPrefix) &&
@@ -211,7 +221,8 @@ int CheckWrites(Journal const& journal) {
             Shown(&step));
     ++cursor.at;
   }
-  return events;
+  for (Entry const* step : steps) writes.events += step->operation == kLog ? 1 : 0;
+  return writes;
 }
 
 bool Calls(Journal const& journal, char const* operation) {

@@ -27,9 +27,29 @@ using Journal = std::vector<ZEPSandbox::JournalEntry>;
 // specialized entity: the steps the rules speak of.
 std::vector<ZEPSandbox::JournalEntry const*> Steps(Journal const& journal);
 
+// What one request for the entity led to: the code the setter answers, as
+// far as the journal tells it.
+struct ScopeResult {
+  enum class Kind { NoEntity, Single, Collection, Discipline };
+  Kind kind = Kind::Collection;
+  HRESULT result = S_OK;
+  bool known = true;         // false when a size read said success and gave none
+  int appends = 0;           // a replacement's appends
+  bool allAppended = false;  // a replacement whose appends were all taken
+};
+
+struct Writes {
+  int events = 0;
+  std::vector<ScopeResult> scopes;
+};
+
 // Checks every entity scope of the journal and that no client-core work or
-// event stands outside one. Answers how many events the journal logged.
-int CheckWrites(Journal const& journal);
+// event stands outside one.
+Writes CheckWrites(Journal const& journal);
+
+// The collection work of one scope, the steps between the entity's release
+// and the collection's end without the event (ZEPFuzzCollectionWork.cpp).
+ScopeResult CheckCollectionWork(std::vector<ZEPSandbox::JournalEntry const*> const& steps);
 
 // Whether the journal holds a call of `operation`.
 bool Calls(Journal const& journal, char const* operation);

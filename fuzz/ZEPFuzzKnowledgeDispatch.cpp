@@ -204,18 +204,56 @@ void CheckResult(Run const& run, HRESULT hr, std::vector<ZEPSandbox::JournalEntr
           ZEPSandbox::DescribeResult(hr));
 }
 
-// Whether a failure may leave the named attribute changed.
+// Whether the call sets a list of dates one by one.
+bool IsDateList(Run const& run) {
+  if (run.operation != Operation::InitialSetValue) return false;
+  ValueSpec const& value = run.values.front();
+  return value.shape == ValueShape::List && !value.items.empty() &&
+         (value.items.front().shape == ValueShape::Date ||
+          (value.items.front().shape == ValueShape::OfType && value.items.front().type == "Date"));
+}
+
+// Whether a failure may leave the named attribute changed: after a host
+// call that did its work and failed, one that said success and did nothing,
+// a refused removal or a refused size read (a rollback that cannot see what
+// is there leaves it), and on the dates of a list set one by one.
 bool PartialWriteAllowed(Run const& run, HRESULT hr) {
   for (ZEPSandbox::Fault const& fault : run.faults) {
-    if (fault.takesEffect || fault.operation == "ZEPPLMClientCoreAttrCollection::Remove") return true;
+    if (fault.takesEffect || SUCCEEDED(fault.code) || fault.operation == "ZEPPLMClientCoreAttrCollection::Remove" ||
+        fault.operation == "ZEPPLMClientCoreAttrCollection::GetSize") {
+      return true;
+    }
   }
   if (!IsAttributeOperation(run.operation)) return hr != E_UNEXPECTED;
-  ValueSpec const* value = run.values.empty() ? nullptr : &run.values.front();
-  bool const dateList = run.operation == Operation::InitialSetValue && value->shape == ValueShape::List &&
-                        !value->items.empty() &&
-                        (value->items.front().shape == ValueShape::Date ||
-                         (value->items.front().shape == ValueShape::OfType && value->items.front().type == "Date"));
-  return dateList;
+  return IsDateList(run);
+}
+
+// The model attributes answer what their setters' host calls gave: the last
+// setter's code, or for dates set one by one the first refused one's.
+void CheckScopeResults(Run const& run, HRESULT hr, Writes const& writes) {
+  if (!IsAttributeOperation(run.operation) || writes.scopes.empty()) return;
+  for (ScopeResult const& scope : writes.scopes) {
+    if (!scope.known) return;
+  }
+  HRESULT expected = writes.scopes.back().result;
+  if (IsDateList(run)) {
+    for (ScopeResult const& scope : writes.scopes) {
+      if (FAILED(scope.result)) {
+        expected = scope.result;
+        break;
+      }
+    }
+  }
+  Require(hr == expected, "the call answers what its setters' host calls gave",
+          ZEPSandbox::DescribeResult(hr) + " instead of " + ZEPSandbox::DescribeResult(expected));
+  bool const replacement = run.operation == Operation::SetBooleanMva || run.operation == Operation::SetDoubleMva ||
+                           run.operation == Operation::SetIntegerMva || run.operation == Operation::SetStringMva;
+  if (replacement) {
+    Require(writes.scopes.size() == 1, "a replacement asks for the entity once");
+    ScopeResult const& scope = writes.scopes.front();
+    Require(!scope.allAppended || scope.appends == static_cast<int>(run.items.size()),
+            "every value of the list is appended, in one pass", std::to_string(scope.appends));
+  }
 }
 
 void CheckState(Run const& run, HRESULT hr, State const& before, State const& after) {
@@ -256,6 +294,55 @@ void CheckExpectation(Run const& run, HRESULT hr, State const& before, State con
     Values const& now = after.attributes.at(run.name);
     Require(now == expected.values, "the attribute holds what the call writes",
             Describe(now) + " instead of " + Describe(expected.values) + ", " + seen);
+  }
+}
+
+// A property is written, then recorded on the knowledge instance: the record
+// is made exactly when the write succeeded, and its answer decides the
+// result (a failure is a general failure, any success is success). Both
+// faces are asked for first, the model attributes before the instance; a
+// discipline is looked for only when the retrieval answers exactly 0.
+void CheckProperty(Run const& run, HRESULT hr, Journal const& journal, Writes const& writes) {
+  bool const single = run.operation == Operation::SetNatureValue || run.operation == Operation::SetUsageValue ||
+                      run.operation == Operation::SetDisciplineValue;
+  if (!single) return;
+  if (run.values.front().shape == ValueShape::Missing) {
+    Require(hr == E_FAIL && journal.empty(), "a null value is a general failure, before anything is asked");
+    return;
+  }
+  std::vector<ZEPSandbox::JournalEntry const*> const steps = Steps(journal);
+  Require(!steps.empty() && steps[0]->argument == "ZEPIPsiModelAttributes" &&
+              (steps.size() == 1 || steps[1]->argument == "ZEPIInstance"),
+          "the model attributes and then the knowledge instance are asked for first");
+  if (steps.size() <= 2) {
+    Require(hr == E_UNEXPECTED, "an object without a face it must offer is unexpected", ZEPSandbox::DescribeResult(hr));
+    return;
+  }
+  ZEPSandbox::JournalEntry const* record = nullptr;
+  for (ZEPSandbox::JournalEntry const* step : steps) {
+    if (step->operation == "ZEPIInstance::SetNamedValue") record = step;
+  }
+  if (record != nullptr) {
+    Require(record == steps.back(), "the value is recorded last");
+    HRESULT const recorded = static_cast<HRESULT>(*record->result);
+    Require(hr == (FAILED(recorded) ? E_FAIL : S_OK), "the record's answer decides the result",
+            ZEPSandbox::DescribeResult(hr) + " after a record answering " + ZEPSandbox::DescribeResult(recorded));
+  } else {
+    Require(hr == E_FAIL || hr == E_UNEXPECTED, "without a record the property fails", ZEPSandbox::DescribeResult(hr));
+  }
+  bool known = !writes.scopes.empty();
+  for (ScopeResult const& scope : writes.scopes) known = known && scope.known;
+  if (run.operation != Operation::SetDisciplineValue && run.values.front().shape != ValueShape::List && known) {
+    Require((record != nullptr) == SUCCEEDED(writes.scopes.back().result),
+            "the value is recorded exactly when the attribute was written");
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i]->operation != "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue") continue;
+    if (*steps[i]->result == 0) continue;
+    Require(i + 1 == steps.size() || steps[i + 1]->argument != "ZEPIPLMClientCoreSpecializedEntity",
+            "a discipline is found only when the retrieval answers exactly 0",
+            ZEPSandbox::DescribeResult(*steps[i]->result));
+    Require(record == nullptr && hr == E_FAIL, "a discipline not found is forced, which the model attributes refuse");
   }
 }
 
@@ -326,7 +413,10 @@ void Check(Run const& run) {
   State const after = Snapshot(part);
   CheckState(run, hr, before, after);
   CheckExpectation(run, hr, before, after);
-  CheckEvents(CheckWrites(journal), before);
+  Writes const writes = CheckWrites(journal);
+  CheckEvents(writes.events, before);
+  CheckScopeResults(run, hr, writes);
+  CheckProperty(run, hr, journal, writes);
   CheckDictionaryFirst(journal);
 
   values.clear();

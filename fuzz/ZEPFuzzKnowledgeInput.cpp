@@ -53,7 +53,7 @@ Faultable const kFaultable[] = {
     {"ZEPCkePLMCoreServices::AddDisciplineOntoObject", ""},
 };
 
-HRESULT const kCodes[] = {E_FAIL, E_INVALIDARG, E_ACCESSDENIED, E_UNEXPECTED, E_OUTOFMEMORY, S_FALSE, 2};
+HRESULT const kCodes[] = {E_FAIL, E_INVALIDARG, E_ACCESSDENIED, E_UNEXPECTED, E_OUTOFMEMORY, S_OK, S_FALSE, 2};
 
 template <class Item, std::size_t N>
 Item const& Pick(FuzzedDataProvider& input, Item const (&choices)[N]) {
@@ -160,11 +160,14 @@ std::vector<ZEPSandbox::Fault> DecodeFaults(FuzzedDataProvider& input, std::stri
     if (input.ConsumeBool()) fault.argument = faultable.argument == std::string("name") ? name : faultable.argument;
     fault.nth = input.ConsumeIntegralInRange<int>(0, 3);
     fault.code = input.ConsumeBool() ? Pick(input, kCodes) : input.ConsumeIntegral<HRESULT>();
-    // A host operation that answers success has done its work (a size read
-    // gave the size), and a query that fails hands out nothing, by the object
-    // model's contract: only other failures may come with or without effect.
+    // Any answer may come with or without effect: a success that did nothing
+    // (a query or an item fetch that delivers nothing, a size read that gives
+    // no size) as well as a failure that did its work. Only the entity is
+    // asked for by a raw query, whose failure may hand one out; a handle's
+    // query is the host's own, which keeps what a failure hands out.
     bool const query = fault.operation == "ZEPBaseUnknown::QueryInterface";
-    fault.takesEffect = SUCCEEDED(fault.code) || (!query && input.ConsumeBool());
+    fault.takesEffect = input.ConsumeBool();
+    if (query && fault.takesEffect && FAILED(fault.code)) fault.argument = "ZEPIPLMClientCoreSpecializedEntity";
     faults.push_back(fault);
   }
   return faults;
