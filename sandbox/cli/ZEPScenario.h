@@ -35,6 +35,7 @@ struct ValueSpec {
   std::string text;
   std::string type;  // Real, String: the type when not the basic one; OfType: the type
   std::vector<ValueSpec> items;
+  std::optional<int> count;  // List: the count stated instead of the items' number
   SourcePosition at;
 };
 

@@ -120,7 +120,7 @@ class Builder {
       case Kind::List: {
         std::vector<ZEPIValue_var> items;
         for (ValueSpec const& item : recipe.items) items.push_back(Make(item));
-        value = ZEPSandbox::MakeList(items);
+        value = ZEPSandbox::MakeList(items, recipe.count);
         break;
       }
       case Kind::Null:

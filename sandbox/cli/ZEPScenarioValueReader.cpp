@@ -68,7 +68,7 @@ ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, 
       value.text = Text(node.Member(kind), what + "'s \"string\"");
     }
   } else {
-    Fields(node, what, {kind});
+    Fields(node, what, kind == "list" ? std::vector<std::string>{kind, "count"} : std::vector<std::string>{kind});
     Node content = node.Member(kind);
     if (kind == "integer") {
       value.kind = ValueSpec::Kind::Integer;
@@ -91,6 +91,9 @@ ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, 
       std::vector<Node> items = Items(content, what + "'s \"list\"");
       for (std::size_t index = 0; index < items.size(); ++index) {
         value.items.push_back(ReadValue(items[index], name + "[" + std::to_string(index + 1) + "]", true));
+      }
+      if (auto count = Optional(node, "count")) {
+        value.count = static_cast<int>(Integer(*count, what + "'s \"count\"", INT_MIN, INT_MAX));
       }
     }
   }

@@ -70,11 +70,11 @@ ZEPIValue_var MakeUntypedValue(std::string const& text) {
   return MakeOfType(nullptr, text);
 }
 
-ZEPIValue_var MakeList(std::vector<ZEPIValue_var> const& items) {
+ZEPIValue_var MakeList(std::vector<ZEPIValue_var> const& items, std::optional<int> itemCount) {
   std::vector<ZEPIValue*> pointers;
   pointers.reserve(items.size());
   for (ZEPIValue_var const& item : items) pointers.push_back(item.Get());
-  return Adopt(ZEPSandboxKnowledge::CreateList(pointers));
+  return Adopt(ZEPSandboxKnowledge::CreateList(pointers, itemCount));
 }
 
 HRESULT DefineDisciplineType(std::string const& attributeValueText, std::string const& typeName) {

@@ -265,8 +265,14 @@ ZEP_SANDBOX_API ZEPIValue_var MakeValueWithoutParm(std::string const& text);
 ZEP_SANDBOX_API ZEPIValue_var MakeUntypedValue(std::string const& text);
 // A list (ZEPIList and ZEPIValue faces) of the given items, in order. An
 // empty handle among them is an item that cannot be fetched: GetItem answers
-// E_FAIL and an empty handle at its position.
-ZEP_SANDBOX_API ZEPIValue_var MakeList(std::vector<ZEPIValue_var> const& items);
+// E_FAIL and an empty handle at its position. `itemCount`, when given, is the
+// count GetItemCount answers instead of the items' number (any int: above,
+// below, zero, negative); GetItem still holds only the items and answers
+// E_INVALIDARG and an empty handle at any other position. Walking a stated
+// INT_MAX costs only the GetItem calls while the journal is off and no fault
+// is injected.
+ZEP_SANDBOX_API ZEPIValue_var MakeList(std::vector<ZEPIValue_var> const& items,
+                                       std::optional<int> itemCount = std::nullopt);
 
 // The discipline type that RetrieveDisciplineTypeFromAttributeValue finds for
 // the text; the type is made (a kind of nothing) when unknown. E_INVALIDARG

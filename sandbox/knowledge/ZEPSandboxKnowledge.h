@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,9 @@ std::string BooleanText(unsigned char value);
 // untyped value (its parameter face answers no type).
 ZEPIValue* CreateParmValue(ZEPSandboxType* type, std::string const& text);
 ZEPIValue* CreatePlainValue(std::string const& text);
-// Null items are items that cannot be fetched.
-ZEPIValue* CreateList(std::vector<ZEPIValue*> const& items);
+// Null items are items that cannot be fetched. `count` is what GetItemCount
+// answers (the items' number when absent); GetItem holds only the items.
+ZEPIValue* CreateList(std::vector<ZEPIValue*> const& items, std::optional<int> count);
 
 // ---------------------------------------------------------------- instances
 

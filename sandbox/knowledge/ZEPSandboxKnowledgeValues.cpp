@@ -100,11 +100,16 @@ std::string ListText(std::vector<ZEPIValue*> const& items) {
   return text + "]";
 }
 
+// A list may state a count other than its items' number: GetItemCount answers
+// the stated count, GetItem holds only the items. Walking a stated INT_MAX
+// costs each GetItem call and no more: unobserved (journal off, no fault
+// injected), a fetch goes straight to its answer, with no argument text, no
+// journal entry and no fault matching.
 class ZEPSandboxList final : public ZEPSandboxTextValue<ZEPIList> {
  public:
   // Takes a reference of its own on each item that is there.
-  explicit ZEPSandboxList(std::vector<ZEPIValue*> const& items)
-      : ZEPSandboxTextValue<ZEPIList>(ListText(items)), _items(items) {
+  ZEPSandboxList(std::vector<ZEPIValue*> const& items, int count)
+      : ZEPSandboxTextValue<ZEPIList>(ListText(items)), _items(items), _count(count) {
     for (ZEPIValue* item : _items) {
       if (item != nullptr) ZEPSandboxKnowledge::Hold(item);
     }
@@ -112,26 +117,15 @@ class ZEPSandboxList final : public ZEPSandboxTextValue<ZEPIList> {
 
   int GetItemCount() const override {
     ZEPSandboxCall call("ZEPIList::GetItemCount", LabelIfJournaled(this), std::string(),
-                        ZEPSandboxJournalOn() ? std::to_string(_items.size()) : std::string());
-    return static_cast<int>(_items.size());
+                        ZEPSandboxJournalOn() ? std::to_string(_count) : std::string());
+    return _count;
   }
 
   HRESULT GetItem(int position, ZEPIValue_var& oItem) const override {
+    if (!ZEPSandboxCallsObserved()) return Fetch(position, oItem, nullptr);
     ZEPSandboxCall call("ZEPIList::GetItem", LabelIfJournaled(this), std::to_string(position));
     if (call.Refused()) return call.Result();
-    if (position < 1 || position > GetCount()) {
-      oItem = nullptr;
-      return call.Finish(E_INVALIDARG);
-    }
-    ZEPIValue* item = _items[static_cast<std::size_t>(position - 1)];
-    if (item == nullptr) {
-      oItem = nullptr;
-      return call.Finish(E_FAIL);
-    }
-    if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxObjects::LabelOf(item));
-    ZEPSandboxKnowledge::Hold(item);
-    oItem = ZEPIValue_var(item, ZEPAdoptReference());
-    return call.Finish(S_OK);
+    return call.Finish(Fetch(position, oItem, &call));
   }
 
  private:
@@ -143,7 +137,26 @@ class ZEPSandboxList final : public ZEPSandboxTextValue<ZEPIList> {
 
   int GetCount() const { return static_cast<int>(_items.size()); }
 
+  // The genuine answer; `call`, when the call is observed, gets the item's
+  // label as its detail.
+  HRESULT Fetch(int position, ZEPIValue_var& oItem, ZEPSandboxCall* call) const {
+    if (position < 1 || position > GetCount()) {
+      oItem = nullptr;
+      return E_INVALIDARG;
+    }
+    ZEPIValue* item = _items[static_cast<std::size_t>(position - 1)];
+    if (item == nullptr) {
+      oItem = nullptr;
+      return E_FAIL;
+    }
+    if (call != nullptr && ZEPSandboxJournalOn()) call->SetDetail(ZEPSandboxObjects::LabelOf(item));
+    ZEPSandboxKnowledge::Hold(item);
+    oItem = ZEPIValue_var(item, ZEPAdoptReference());
+    return S_OK;
+  }
+
   std::vector<ZEPIValue*> _items;
+  int _count;
 };
 
 template <class Value, class Face>
@@ -224,8 +237,8 @@ ZEPIValue* CreatePlainValue(std::string const& text) {
   return value;
 }
 
-ZEPIValue* CreateList(std::vector<ZEPIValue*> const& items) {
-  ZEPSandboxList* list = new ZEPSandboxList(items);
+ZEPIValue* CreateList(std::vector<ZEPIValue*> const& items, std::optional<int> count) {
+  ZEPSandboxList* list = new ZEPSandboxList(items, count ? *count : static_cast<int>(items.size()));
   DescribeValue<ZEPSandboxList, ZEPIList>(list, "ListValue", IID_ZEPIList);
   return list;
 }

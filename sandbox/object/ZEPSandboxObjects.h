@@ -114,6 +114,9 @@ class ZEPSandboxCall {
 // Whether the journal is recording, for callers that would build costly
 // argument texts.
 bool ZEPSandboxJournalOn();
+// Whether a call is journaled or matched against faults at all: when not, a
+// call's argument is never looked at.
+bool ZEPSandboxCallsObserved();
 
 // Records and echoes a finished error trace line.
 void ZEPSandboxRecordTraceLine(std::string const& heading, std::string const& text);

@@ -229,3 +229,7 @@ void ZEPSandboxCall::SetDetail(std::string const& detail) {
 bool ZEPSandboxJournalOn() {
   return ZEPSandboxRecording::journalOn.load(std::memory_order_relaxed);
 }
+
+bool ZEPSandboxCallsObserved() {
+  return ZEPSandboxRecording::CallsObserved();
+}

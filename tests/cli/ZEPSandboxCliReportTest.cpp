@@ -148,6 +148,30 @@ TEST(Journal, ShowsAWideRetrievalCodeWhole) {
   EXPECT_NE(std::string::npos, text.out.find("0x0000000100000000 success (wide code)")) << text.out;
 }
 
+// A list's stated count is what the library is told; the journal shows the
+// count and the fetches the items cannot answer.
+TEST(Journal, ShowsAListsStatedCount) {
+  ScenarioFile file("count.json", R"({
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_sizes", "kind": "integer", "multi": true}]}],
+  "objects": [{"name": "part", "lateType": "Part", "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2"]}],
+  "values": {"sizes": {"list": [{"integer": 1}], "count": 3}},
+  "steps": [{"call": "InitialSetValue", "object": "part", "attribute": "V_sizes", "value": "sizes"}]
+})");
+  ProgramRun run = RunZepSandbox({"--json", "--journal", file.Path()});
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  json const journal = ParseReport(run)["steps"][0]["journal"];
+  std::vector<std::string> counts;
+  for (json const& entry : journal) {
+    if (entry["operation"] == "ZEPIList::GetItemCount") counts.push_back(entry["detail"].get<std::string>());
+  }
+  EXPECT_EQ(std::vector<std::string>{"3"}, counts) << journal.dump();
+  std::vector<std::string> operations = Operations(journal);
+  for (char const* refused : {"ZEPIList::GetItem(2) 0x80070057", "ZEPIList::GetItem(3) 0x80070057"}) {
+    EXPECT_NE(operations.end(), std::find(operations.begin(), operations.end(), refused))
+        << ::testing::PrintToString(operations);
+  }
+}
+
 std::string RunInProcess(std::vector<std::string> const& arguments, int& exitCode) {
   std::ostringstream out;
   std::ostringstream err;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -275,6 +276,67 @@ TEST_F(KnowledgeListTest, GetItemIsJournaledAndFaultable) {
   EXPECT_EQ(ZEPSandbox::LabelOf(_first), gets[0].detail);
   EXPECT_EQ(std::optional<HRESULT>(E_OUTOFMEMORY), gets[1].result);
   EXPECT_EQ(std::optional<HRESULT>(S_OK), gets[2].result);
+}
+
+// A stated count is what GetItemCount answers and journals, whatever it is;
+// the items stay the three there are, each at its position, and any other
+// position is refused with an empty handle, INT_MAX included.
+TEST_F(KnowledgeListTest, AStatedCountIsAnsweredAndTheItemsStay) {
+  for (int const stated : {5, 2, 0, -1, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(stated);
+    ZEPIValue_var const list = ZEPSandbox::MakeList({_first, ZEPIValue_var(), _third}, stated);
+    ZEPIList_var items(list);
+    ASSERT_NE(nullptr, items);
+    ZEPSandbox::ClearJournal();
+    EXPECT_EQ(stated, items->GetItemCount());
+    std::vector<ZEPSandbox::JournalEntry> const calls = ZEPJournal::Calls(ZEPSandbox::Journal());
+    ASSERT_EQ(1u, calls.size()) << ZEPJournal::Describe(calls);
+    EXPECT_EQ(std::to_string(stated), calls[0].detail);
+    struct Case {
+      int position;
+      HRESULT code;
+      ZEPIValue_var const* item;  // null: an empty handle
+    } const cases[] = {{1, S_OK, &_first},          {2, E_FAIL, nullptr},
+                       {3, S_OK, &_third},          {4, E_INVALIDARG, nullptr},
+                       {5, E_INVALIDARG, nullptr},  {0, E_INVALIDARG, nullptr},
+                       {-1, E_INVALIDARG, nullptr}, {INT_MAX, E_INVALIDARG, nullptr}};
+    for (Case const& row : cases) {
+      SCOPED_TRACE(row.position);
+      ZEPIValue_var item = ZEPSandbox::MakeString("poison");
+      EXPECT_HR(row.code, items->GetItem(row.position, item));
+      EXPECT_TRUE(row.item == nullptr ? item == nullptr : item == *row.item);
+    }
+    EXPECT_EQ("[10, , 30]", Text(list->GetTextValue()));
+  }
+}
+
+// Unobserved, a walk of a stated count past the items leaves nothing behind;
+// observed again, the fetches beyond the items are journaled with their
+// position and a fault can still pick one out.
+TEST_F(KnowledgeListTest, AWalkPastTheItemsIsJournaledOnlyWhenObserved) {
+  ZEPIList_var items(ZEPSandbox::MakeList({_first}, 1000));
+  ZEPSandbox::ClearJournal();
+  ZEPSandbox::SetJournalEnabled(false);
+  ZEPIValue_var item;
+  for (int position = 2; position <= 1000; ++position) EXPECT_HR(E_INVALIDARG, items->GetItem(position, item));
+  ZEPSandbox::SetJournalEnabled(true);
+  EXPECT_TRUE(ZEPSandbox::Journal().empty());
+
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({"ZEPIList::GetItem", "999", 1, S_FALSE, false}));
+  EXPECT_HR(E_INVALIDARG, items->GetItem(998, item));
+  EXPECT_HR(S_FALSE, items->GetItem(999, item));
+  std::vector<ZEPSandbox::JournalEntry> const calls = ZEPJournal::Calls(ZEPSandbox::Journal());
+  ASSERT_EQ(2u, calls.size()) << ZEPJournal::Describe(calls);
+  EXPECT_EQ("998", calls[0].argument);
+  EXPECT_EQ(std::optional<long>(E_INVALIDARG), calls[0].result);
+  EXPECT_EQ("999", calls[1].argument);
+  EXPECT_EQ(std::optional<long>(S_FALSE), calls[1].result);
+
+  // Journal off but a fault injected: the position is still matched.
+  ZEPSandbox::SetJournalEnabled(false);
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({"ZEPIList::GetItem", "7", 1, E_OUTOFMEMORY, false}));
+  EXPECT_HR(E_OUTOFMEMORY, items->GetItem(7, item));
+  ZEPSandbox::SetJournalEnabled(true);
 }
 
 TEST_F(KnowledgeListTest, ListsNestAndJoinTheirItemsTexts) {
