@@ -112,7 +112,9 @@ HRESULT AnswerOf(Journal const& journal, char const* operation) {
 template <class Run>
 Seen Observe(Input const& input, Run run) {
   ZEPSandbox::ClearJournal();
-  for (ZEPSandbox::Fault const& fault : input.faults) ZEPSandbox::InjectFault(fault);
+  for (ZEPSandbox::Fault const& fault : input.faults) {
+    Require(SUCCEEDED(ZEPSandbox::InjectFault(fault)), "the host can answer the drawn code", fault.operation);
+  }
   Seen seen;
   seen.hr = run();
   ZEPSandbox::ClearFaults();

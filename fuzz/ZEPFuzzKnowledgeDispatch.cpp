@@ -402,7 +402,9 @@ void Check(Run const& run) {
   State const before = Snapshot(part);
 
   ZEPSandbox::ClearJournal();
-  for (ZEPSandbox::Fault const& fault : run.faults) ZEPSandbox::InjectFault(fault);
+  for (ZEPSandbox::Fault const& fault : run.faults) {
+    Require(SUCCEEDED(ZEPSandbox::InjectFault(fault)), "the host can answer the drawn code", fault.operation);
+  }
   HRESULT const hr = Call(run, part, values);
   ZEPSandbox::ClearFaults();
   std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();

@@ -54,6 +54,10 @@ Faultable const kFaultable[] = {
 };
 
 HRESULT const kCodes[] = {E_FAIL, E_INVALIDARG, E_ACCESSDENIED, E_UNEXPECTED, E_OUTOFMEMORY, S_OK, S_FALSE, 2};
+// The discipline retrieval answers a long: codes whose low 32 bits read as
+// success, as 0 or as a failure, and a negative one.
+long const kWideCodes[] = {0x100000000L, 0x180070057L, 0x80070057L, -0x100000000L, 0x7FFFFFFF00000000L};
+char const kRetrieval[] = "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue";
 
 template <class Item, std::size_t N>
 Item const& Pick(FuzzedDataProvider& input, Item const (&choices)[N]) {
@@ -160,6 +164,9 @@ std::vector<ZEPSandbox::Fault> DecodeFaults(FuzzedDataProvider& input, std::stri
     if (input.ConsumeBool()) fault.argument = faultable.argument == std::string("name") ? name : faultable.argument;
     fault.nth = input.ConsumeIntegralInRange<int>(0, 3);
     fault.code = input.ConsumeBool() ? Pick(input, kCodes) : input.ConsumeIntegral<HRESULT>();
+    if (fault.operation == kRetrieval && input.ConsumeBool()) {
+      fault.code = input.ConsumeBool() ? Pick(input, kWideCodes) : input.ConsumeIntegral<long>();
+    }
     // Any answer may come with or without effect: a success that did nothing
     // (a query or an item fetch that delivers nothing, a size read that gives
     // no size) as well as a failure that did its work. Only the entity is
@@ -233,6 +240,19 @@ Run Decode(FuzzedDataProvider& input) {
     run.start.emplace_back(declaration.name, std::move(start));
   }
   run.faults = DecodeFaults(input, run.name);
+  // The discipline path is narrow: a known discipline and the retrieval's
+  // own answer, often.
+  bool const discipline =
+      run.operation == Operation::SetDisciplineValue || run.operation == Operation::SetApplicativeParameters;
+  if (discipline && input.ConsumeBool()) {
+    run.values.front() = ValueSpec{ValueShape::String, 0, 0.0, 0, "Mechanical", "String", {}};
+    ZEPSandbox::Fault retrieval;
+    retrieval.operation = kRetrieval;
+    retrieval.nth = 0;
+    retrieval.code = input.ConsumeBool() ? Pick(input, kWideCodes) : input.ConsumeIntegral<long>();
+    retrieval.takesEffect = input.ConsumeBool();
+    run.faults.push_back(retrieval);
+  }
   return run;
 }
 
