@@ -129,7 +129,7 @@ class ListReplacement : public PartTest, public ::testing::WithParamInterface<Li
     ZEPSandbox::ClearFaults();
     for (ZEPSandbox::Fault fault : faults) {
       if (fault.operation == kAppend) fault.operation = row.append;
-      ZEPSandbox::InjectFault(fault);
+      ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
     }
     eventsBefore = ZEPSandbox::Events().size();
   }
@@ -181,7 +181,7 @@ TEST_P(ListReplacement, ReplacesOldValuesInListOrder) {
 // An empty list clears the attribute; the size read's code is the result,
 // a positive one unaltered.
 TEST_P(ListReplacement, EmptyListRemovesEveryOldValue) {
-  ZEPSandbox::InjectFault({kGetSize, "", 1, S_FALSE, true});
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({kGetSize, "", 1, S_FALSE, true}));
 
   EXPECT_HR(S_FALSE, Replace(0));
 
@@ -199,7 +199,7 @@ TEST_P(ListReplacement, FailedSizeReadChangesNothing) {
   for (std::size_t count : {0u, 3u}) {
     SCOPED_TRACE(count);
     ZEPSandbox::ClearJournal();
-    ZEPSandbox::InjectFault({kGetSize, "", 1, E_ACCESSDENIED, false});
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({kGetSize, "", 1, E_ACCESSDENIED, false}));
 
     EXPECT_HR(E_ACCESSDENIED, Replace(count));
 
@@ -213,7 +213,7 @@ TEST_P(ListReplacement, FailedSizeReadChangesNothing) {
 // A failed append stops the replacement and takes the values appended
 // before it out again, the last first: the attribute keeps its old values.
 TEST_P(ListReplacement, FailedAppendRestoresOldValues) {
-  ZEPSandbox::InjectFault({row.append, "", 3, E_OUTOFMEMORY, false});
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({row.append, "", 3, E_OUTOFMEMORY, false}));
 
   EXPECT_HR(E_OUTOFMEMORY, Replace(5));
 
@@ -437,8 +437,8 @@ TEST_P(ListReplacement, FailedRemovalIsReportedAfterTheEvent) {
 
 // Of two failed removals, the first one's code is the answer.
 TEST_P(ListReplacement, FirstFailedRemovalIsTheAnswer) {
-  ZEPSandbox::InjectFault({kRemove, "", 1, E_ACCESSDENIED, false});
-  ZEPSandbox::InjectFault({kRemove, "", 2, E_INVALIDARG, false});
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({kRemove, "", 1, E_ACCESSDENIED, false}));
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({kRemove, "", 2, E_INVALIDARG, false}));
 
   EXPECT_HR(E_ACCESSDENIED, Replace(1));
 
@@ -452,8 +452,8 @@ TEST_P(ListReplacement, FirstFailedRemovalIsTheAnswer) {
 // The last append's code is the result, a positive one unaltered; the event
 // log's refusal does not change it.
 TEST_P(ListReplacement, LastAppendCodeIsTheAnswer) {
-  ZEPSandbox::InjectFault({row.append, "", 3, S_FALSE, true});
-  ZEPSandbox::InjectFault({kLogEvent, "", 1, E_FAIL, false});
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({row.append, "", 3, S_FALSE, true}));
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({kLogEvent, "", 1, E_FAIL, false}));
 
   EXPECT_HR(S_FALSE, Replace(3));
 
@@ -607,6 +607,14 @@ TEST_F(DateReplacement, FailureAfterInsertionRemovesOnlyWhatItAdded) {
        {kNew, kD2, kD3},
        {size, remove, size},
        {"2"}},
+      {"position -1 taken without an insertion, every size read without a size: the size unchanged, the inserted date "
+       "taken out",
+       -1,
+       {{kInsertDate, "", 1, S_OK, false}, {kGetSize, "", 0, S_OK, false}},
+       E_INVALIDARG,
+       {kD1, kD2, kD3},
+       {size, remove, size, remove},
+       {"0", "-1"}},
       {"size read fails inside: as the host left it",
        2,
        {{kGetSize, "", 1, E_ACCESSDENIED, false}},
@@ -625,7 +633,7 @@ TEST_F(DateReplacement, FailureAfterInsertionRemovesOnlyWhatItAdded) {
   for (DateRollbackCase const& row : cases) {
     SCOPED_TRACE(row.what);
     Start();
-    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
 
     EXPECT_HR(row.expected, Replace(row.position));
 
@@ -648,6 +656,8 @@ struct DateAnswerCase {
   // False: the size read answers success without a size, which leaves it at
   // 0, so nothing stands behind the position and nothing is removed.
   bool sizeRead = true;
+  // False: the insertion answers success without inserting.
+  bool inserted = true;
 };
 
 // The removal's code is the result when a date was removed, the size read's
@@ -677,17 +687,24 @@ TEST_F(DateReplacement, AnswersTheLastStepsCode) {
       {"inside: the event log's S_FALSE", 2, {{kLogEvent, "", 1, S_FALSE, true}}, S_OK, 1},
       {"at the end: the event log failing after recording", 4, {{kLogEvent, "", 1, E_FAIL, true}}, S_OK, 1},
       {"inside: the size read's S_FALSE without a size", 2, {{kGetSize, "", 1, S_FALSE, false}}, S_FALSE, 1, false},
+      {"position 0 taken without an insertion, the size read without a size: nothing to remove",
+       0,
+       {{kInsertDate, "", 1, S_OK, false}, {kGetSize, "", 1, S_OK, false}},
+       S_OK,
+       1,
+       false,
+       false},
   };
   for (DateAnswerCase const& row : cases) {
     SCOPED_TRACE(row.what);
     Start();
-    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
 
     EXPECT_HR(row.expected, Replace(row.position));
 
     bool const inside = row.position == 2 && row.sizeRead;
     ValueList const unremoved = row.position == 2 ? ValueList{kD1, kNew, kD2, kD3} : ValueList{kD1, kD2, kD3, kNew};
-    EXPECT_EQ(inside ? ValueList({kD1, kNew, kD3}) : unremoved, Values("V_dates"));
+    EXPECT_EQ(!row.inserted ? kOldDates : inside ? ValueList({kD1, kNew, kD3}) : unremoved, Values("V_dates"));
     std::vector<std::string> work = {Step(kInsertDate, "V_dates"), Step(kGetSize, "V_dates")};
     if (inside) work.push_back(Step(kRemove, "V_dates"));
     EXPECT_EQ(Sequence({Opening("V_dates"), work, kEventSteps, kClosing}), CallOrder());

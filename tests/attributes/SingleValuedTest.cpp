@@ -44,8 +44,12 @@ PassingAnswer const kPositiveAnswers[] = {
 };
 
 void InjectAnswer(PassingAnswer const& answer, char const* managerCall, char const* attribute) {
-  if (answer.queryCode != S_OK) ZEPSandbox::InjectFault(EntityQueryFault(answer.queryCode, true));
-  if (answer.managerCode != S_OK) ZEPSandbox::InjectFault({managerCall, attribute, 1, answer.managerCode, true});
+  if (answer.queryCode != S_OK) {
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault(EntityQueryFault(answer.queryCode, true)));
+  }
+  if (answer.managerCode != S_OK) {
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({managerCall, attribute, 1, answer.managerCode, true}));
+  }
 }
 
 // ---------------------------------------------------------------- reads
@@ -155,7 +159,7 @@ TEST_F(SingleValuedRead, PassesOnTheClientCoreRefusal) {
   for (ReadCase const& row : kReads) {
     SCOPED_TRACE(row.operation);
     ZEPSandbox::ClearJournal();
-    ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, E_ACCESSDENIED, false});
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, E_ACCESSDENIED, false}));
     ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
 
     AttributeScalar value = row.poison;
@@ -291,7 +295,7 @@ TEST_F(SingleValuedWrite, PassesOnRefusalWithoutEvent) {
   for (WriteCase const& row : kWrites) {
     SCOPED_TRACE(row.operation);
     Start(row);
-    ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, E_ACCESSDENIED, false});
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, E_ACCESSDENIED, false}));
 
     EXPECT_HR(E_ACCESSDENIED, row.write(*adaptor, row.attribute));
 
@@ -324,8 +328,11 @@ TEST_F(SingleValuedWrite, EventLogAnswerLeavesResultAlone) {
       for (HRESULT const written : {S_OK, S_FALSE}) {
         SCOPED_TRACE(std::string(row.operation) + ", log " + log.what + ", write " + std::to_string(written));
         Start(row);
-        if (written != S_OK) ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, written, true});
-        ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, log.code, log.takesEffect});
+        if (written != S_OK) {
+          ASSERT_HR(S_OK, ZEPSandbox::InjectFault({row.managerCall, row.attribute, 1, written, true}));
+        }
+        ASSERT_HR(S_OK, ZEPSandbox::InjectFault(
+                            {"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, log.code, log.takesEffect}));
 
         EXPECT_HR(written, row.write(*adaptor, row.attribute));
 
@@ -401,13 +408,15 @@ TEST_F(ModifyAttributeEvent, AnswersSuccessWhateverTheLogAnswers) {
   EXPECT_EQ(kEventSteps, CallOrder());
   ExpectOneModifyEvent();
 
-  ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, E_INVALIDARG, false});
+  ASSERT_HR(S_OK,
+            ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, E_INVALIDARG, false}));
   EXPECT_HR(S_OK, adaptor->LogModifyAttrEvent());
   EXPECT_EQ(1u, ZEPSandbox::Events().size());
   for (LogAnswer const& log : kLogAnswers) {
     SCOPED_TRACE(log.what);
     ZEPSandbox::ClearJournal();
-    ZEPSandbox::InjectFault({"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, log.code, log.takesEffect});
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault(
+                        {"ZEPPLMCommonPrivateEventServices::LogPLMEvent", "", 1, log.code, log.takesEffect}));
     EXPECT_HR(S_OK, adaptor->LogModifyAttrEvent());
     EXPECT_EQ(kEventSteps, CallOrder());
   }
@@ -613,8 +622,8 @@ TEST_F(AccessorOpening, WithoutEntityAnswersGeneralFailure) {
     auto const before = ZEPSandbox::ReadAttributes(part);
     ZEPSandbox::ClearFaults();
     if (way.injected) {
-      ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "ZEPIPLMClientCoreSpecializedEntity", 0,
-                               way.queryAnswer, way.queryTakesEffect});
+      ASSERT_HR(S_OK, ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "ZEPIPLMClientCoreSpecializedEntity",
+                                               0, way.queryAnswer, way.queryTakesEffect}));
     }
     for (OpeningCase const& row : kOpenings) {
       SCOPED_TRACE(std::string(way.how) + ": " + row.operation);
