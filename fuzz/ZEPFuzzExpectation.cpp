@@ -2,6 +2,7 @@
 
 #include "ZEPFuzzSeconds.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ZEPFuzz {
@@ -154,15 +155,21 @@ Expectation ExpectDates(Run const& run, std::vector<ValueSpec> const& items, Val
   return Expectation{refused ? Result::Fails : Result::Succeeds, true, values};
 }
 
+// The walk fetches the positions the list's count states: a count of 0 is an
+// empty list, a negative one leaves item 1 alone, and positions past the
+// items hold nothing.
 Expectation ExpectList(Run const& run, ValueSpec const& list, Values const& before) {
-  std::vector<ValueSpec> const& items = list.items;
-  if (items.empty()) {
+  int const stated = list.count.value_or(static_cast<int>(list.items.size()));
+  if (stated == 0) {
     // Handed to the part's knowledge instance under the name's text up to its
     // first NUL, which the instance refuses when empty; no attribute is
     // written.
     bool const recorded = run.faces.knowledgeInstance && !ReadText(run.name).empty();
     return Expectation{recorded ? Result::Succeeds : Result::Fails, true, before};
   }
+  if (list.items.empty() || stated < 0) return Fails(before);
+  std::size_t const walked = std::min(list.items.size(), static_cast<std::size_t>(stated));
+  std::vector<ValueSpec> const items(list.items.begin(), list.items.begin() + static_cast<long>(walked));
   Row const first = RowOf(items.front());
   if (first == Row::Null || first == Row::NoType || first == Row::None) return Fails(before);
   if (first == Row::Date) return ExpectDates(run, items, before);
@@ -173,6 +180,7 @@ Expectation ExpectList(Run const& run, ValueSpec const& list, Values const& befo
     known = known && ReadIsKnown(item);
     if (known) values.push_back(ReadAs(item, first));
   }
+  if (static_cast<std::size_t>(stated) > items.size()) return Fails(before);
   if (!Writable(run, KindOf(first), true)) return Fails(before);
   return Expectation{Result::Succeeds, known, known ? values : Values{}};
 }

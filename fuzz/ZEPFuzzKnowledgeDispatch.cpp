@@ -29,6 +29,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -99,7 +100,7 @@ std::string DescribeValue(ValueSpec const& recipe) {
     case ValueShape::List:
       text += " [";
       for (ValueSpec const& item : recipe.items) text += DescribeValue(item) + "; ";
-      return text + "]";
+      return text + "]" + (recipe.count ? " stating " + std::to_string(*recipe.count) : std::string());
     case ValueShape::Missing:
       return text;
     default:
@@ -267,8 +268,9 @@ void CheckState(Run const& run, HRESULT hr, State const& before, State const& af
   }
   // Only an empty list goes to the knowledge instance, and the properties
   // record their values there.
-  bool const emptyList = run.operation == Operation::InitialSetValue && run.values.front().shape == ValueShape::List &&
-                         run.values.front().items.empty();
+  ValueSpec const* const list = run.operation == Operation::InitialSetValue ? &run.values.front() : nullptr;
+  bool const emptyList = list != nullptr && list->shape == ValueShape::List &&
+                         list->count.value_or(static_cast<int>(list->items.size())) == 0;
   bool const touchesInstance = !IsAttributeOperation(run.operation) || emptyList;
   Require(touchesInstance || after.instance == before.instance, "the knowledge instance changes only when recorded");
   bool const setsDiscipline =
@@ -346,6 +348,31 @@ void CheckProperty(Run const& run, HRESULT hr, Journal const& journal, Writes co
   }
 }
 
+// A list's walk fetches the positions its count states, once each and in
+// order from 1: none for an empty list, item 1 alone when it decides that
+// nothing is set, else every position up to the count, past the items too.
+void CheckWalk(Run const& run, Journal const& journal, Writes const& writes) {
+  bool const entry = run.operation == Operation::InitialSetValue || run.operation == Operation::SetNatureValue ||
+                     run.operation == Operation::SetUsageValue;
+  if (!entry || run.values.front().shape != ValueShape::List) return;
+  ValueSpec const& list = run.values.front();
+  int const stated = list.count.value_or(static_cast<int>(list.items.size()));
+  int fetched = 0;
+  for (ZEPSandbox::JournalEntry const& step : journal) {
+    if (step.operation != "ZEPIList::GetItem") continue;
+    ++fetched;
+    Require(step.argument == std::to_string(fetched), "the items are fetched once each, in order from position 1",
+            step.argument);
+  }
+  int const whole = std::max(stated, 1);
+  Require(fetched <= 1 || fetched == whole, "the walk fetches every position the count states",
+          std::to_string(fetched) + " of " + std::to_string(stated));
+  if (!writes.scopes.empty()) {
+    Require(fetched == whole, "a list is set only once every position it states was fetched",
+            std::to_string(fetched) + " of " + std::to_string(stated));
+  }
+}
+
 // The event log holds exactly the events the journal logged and the host
 // took, each an attribute modification of the product modeler.
 void CheckEvents(int logged, State const& before) {
@@ -419,6 +446,7 @@ void Check(Run const& run) {
   CheckEvents(writes.events, before);
   CheckScopeResults(run, hr, writes);
   CheckProperty(run, hr, journal, writes);
+  CheckWalk(run, journal, writes);
   CheckDictionaryFirst(journal);
 
   values.clear();
@@ -440,9 +468,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // for the whole process: make them here, with the dictionary there.
   Run warmUp;
   warmUp.name = "V_count";
-  warmUp.values = {ValueSpec{ValueShape::Integer, 1, 0.0, 0, "", "", {}}};
+  warmUp.values = {ValueSpec{ValueShape::Integer, 1, 0.0, 0, "", "", {}, std::nullopt}};
   Check(warmUp);
-  warmUp.values.front() = ValueSpec{ValueShape::List, 0, 0.0, 0, "", "", {warmUp.values.front()}};
+  warmUp.values.front() = ValueSpec{ValueShape::List, 0, 0.0, 0, "", "", {warmUp.values.front()}, std::nullopt};
   warmUp.name = "V_counts";
   Check(warmUp);
   Require(dictionaryFetches == 2, "each dispatch fetches a dictionary of its own on its first call",

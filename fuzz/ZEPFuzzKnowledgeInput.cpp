@@ -2,6 +2,7 @@
 
 #include "ZEPFuzzSeconds.h"
 
+#include <climits>
 #include <iterator>
 
 namespace ZEPFuzz {
@@ -107,6 +108,12 @@ ValueSpec DecodeValue(FuzzedDataProvider& input, int depth) {
     case ValueShape::List: {
       int const count = input.ConsumeIntegralInRange<int>(0, kMostItems);
       for (int i = 0; i < count; ++i) recipe.items.push_back(DecodeValue(input, depth + 1));
+      // A count that lies: above or below the items, none, negative. The
+      // journal records every fetch, so the counts stay small.
+      if (input.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        int const lies[] = {count + input.ConsumeIntegralInRange<int>(-3, 8), 0, -1, INT_MIN};
+        recipe.count = Pick(input, lies);
+      }
       break;
     }
   }
@@ -245,7 +252,7 @@ Run Decode(FuzzedDataProvider& input) {
   bool const discipline =
       run.operation == Operation::SetDisciplineValue || run.operation == Operation::SetApplicativeParameters;
   if (discipline && input.ConsumeBool()) {
-    run.values.front() = ValueSpec{ValueShape::String, 0, 0.0, 0, "Mechanical", "String", {}};
+    run.values.front() = ValueSpec{ValueShape::String, 0, 0.0, 0, "Mechanical", "String", {}, std::nullopt};
     ZEPSandbox::Fault retrieval;
     retrieval.operation = kRetrieval;
     retrieval.nth = 0;
@@ -279,7 +286,7 @@ ZEPIValue_var Make(ValueSpec const& recipe) {
     case ValueShape::List: {
       std::vector<ZEPIValue_var> items;
       for (ValueSpec const& item : recipe.items) items.push_back(Make(item));
-      return ZEPSandbox::MakeList(items);
+      return ZEPSandbox::MakeList(items, recipe.count);
     }
   }
   return ZEPIValue_var();

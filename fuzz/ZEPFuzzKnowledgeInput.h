@@ -9,6 +9,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ValueSpec {
   std::string text;
   std::string type;  // the knowledge type's name, for Real, String and OfType
   std::vector<ValueSpec> items;
+  std::optional<int> count;  // a list's count as it states it, when that is not its items' number
 };
 
 enum class Operation {
