@@ -78,7 +78,7 @@ class SingleValueRows : public DispatchFixture, public ::testing::WithParamInter
     SingleCase const& row = GetParam();
     ZEPDispatchRecorder* recorder = MakePart();
     ZEPIValue_var value = MakeValue(row.value);
-    for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+    for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
 
     EXPECT_HR(row.result, entry(*recorder, row.attribute, value));
 
@@ -229,7 +229,7 @@ TEST_P(SetterAnswers, PassTheSetterCodeOnAndTryARefusedTextAsADate) {
   ZEPDispatchRecorder* recorder = MakePart();
   Script(*recorder, row.answers);
   ZEPIValue_var value = MakeValue(row.value);
-  for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+  for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
 
   EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, value));
 
@@ -497,7 +497,9 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
   for (Case const& entry : cases) {
     SCOPED_TRACE(entry.label);
     ZEPSandbox::ClearFaults();
-    if (entry.typeFaceRefused) ZEPSandbox::InjectFault(kNoTypeFace);
+    if (entry.typeFaceRefused) {
+      ASSERT_HR(S_OK, ZEPSandbox::InjectFault(kNoTypeFace));
+    }
     ZEPIValue_var value = MakeValue(entry.value);
     ZEPIType_var type = entry.typeGivenFull ? realType : ZEPIType_var();
     EXPECT_HR(entry.result, ZEPKnowledgeDispatch::GetValueType(ZEPBaseUnknown_var(value), type));

@@ -10,6 +10,7 @@
 #include "ZEPSandbox.h"
 #include "ZEPSandboxTest.h"
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -177,10 +178,11 @@ inline ZEPIValue_var MakeValue(ValueSpec const& recipe) {
   return ZEPIValue_var();
 }
 
-inline ZEPIValue_var MakeList(std::vector<ValueSpec> const& items) {
+// `count`, when given, is what the list answers for its number of items.
+inline ZEPIValue_var MakeList(std::vector<ValueSpec> const& items, std::optional<int> count = std::nullopt) {
   std::vector<ZEPIValue_var> values;
   for (ValueSpec const& item : items) values.push_back(MakeValue(item));
-  return ZEPSandbox::MakeList(values);
+  return ZEPSandbox::MakeList(values, count);
 }
 
 using Values = std::vector<ZEPSandbox::AttributeScalar>;

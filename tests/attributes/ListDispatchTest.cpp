@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,9 +46,11 @@ struct ListCase {
   HRESULT result;
   Values stored;
   std::vector<ZEPSandbox::Fault> faults = {};
-  // The last position fetched: 0 for the walk to the end of the list, 1 when
+  // The last position fetched: 0 for the walk to the list's count, 1 when
   // the first item already decides.
   int lastFetched = 0;
+  // What the list answers for its number of items, when not the items'.
+  std::optional<int> count = std::nullopt;
 };
 
 // Names the case in failure messages instead of its bytes.
@@ -72,14 +77,15 @@ TEST_P(ListDispatch, SetTheAttributeFromTheList) {
   ListCase const& row = GetParam();
   ZEPDispatchRecorder* recorder = MakePart();
   Script(*recorder, row.answers);
-  ZEPIValue_var list = MakeList(row.items);
-  for (ZEPSandbox::Fault const& fault : row.faults) ZEPSandbox::InjectFault(fault);
+  ZEPIValue_var list = MakeList(row.items, row.count);
+  for (ZEPSandbox::Fault const& fault : row.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
 
   EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, list));
 
   EXPECT_EQ(row.calls, recorder->Calls());
   EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
-  int const last = row.lastFetched != 0 ? row.lastFetched : static_cast<int>(row.items.size());
+  int const count = row.count.value_or(static_cast<int>(row.items.size()));
+  int const last = row.lastFetched != 0 ? row.lastFetched : std::max(1, count);
   std::vector<int> expected;
   for (int position = 1; position <= last; ++position) expected.push_back(position);
   EXPECT_EQ(expected, Fetched());
@@ -174,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
                                S_OK,
                                {1, 2, 3},
                                {ItemFetch("2", E_FAIL, true)}},
+                      // The walk ends at the list's count, even before its last item.
+                      ListCase{"CountBelowTheItems",
+                               {Int("1"), Int("2"), Int("3")},
+                               "V_counts",
+                               {},
+                               {"SetIntegerMva(V_counts)=[1, 2]"},
+                               S_OK,
+                               {1, 2},
+                               {},
+                               0,
+                               2},
                       // The client core refuses texts on a date attribute; no date is tried.
                       ListCase{"RefusedTextsAreNoDates",
                                {{ValueKind::String, "86400"}, {ValueKind::String, "172800"}},
@@ -258,6 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
                  E_INVALIDARG,
                  {9},
                  {NoTypeFace(2)}},
+        // A count that names more items than the list holds, or a negative
+        // one, leaves items out: nothing is set, every named position asked.
+        ListCase{"CountAboveTheItems", {Int("1"), Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}, {}, 0, 4},
+        ListCase{"NegativeCount", {Int("1"), Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}, {}, 1, -1},
         ListCase{"FirstItemInNoRow",
                  {{ValueKind::Feature, "x"}, {ValueKind::Feature, "y"}},
                  "V_names",
@@ -344,6 +365,38 @@ INSTANTIATE_TEST_SUITE_P(
                  S_OK,
                  {ZEPSandbox::DateValue{86400}, ZEPSandbox::DateValue{172800}},
                  {ItemFetch("2", E_FAIL, true)}},
+        // Dates are set at their positions up to the count; the positions
+        // beyond the items are asked for and skipped.
+        ListCase{"DatesCountAboveTheItems",
+                 {DateOf("86400"), DateOf("172800")},
+                 "V_dates",
+                 {},
+                 {"SetDateMva(V_dates)=86400@1", "SetDateMva(V_dates)=172800@2"},
+                 S_OK,
+                 {ZEPSandbox::DateValue{86400}, ZEPSandbox::DateValue{172800}},
+                 {},
+                 0,
+                 4},
+        ListCase{"DatesNegativeCount",
+                 {DateOf("86400"), DateOf("172800")},
+                 "V_dates",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {ZEPSandbox::DateValue{1}},
+                 {},
+                 1,
+                 -1},
+        ListCase{"DatesLeastCount",
+                 {DateOf("86400")},
+                 "V_dates",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {ZEPSandbox::DateValue{1}},
+                 {},
+                 1,
+                 INT_MIN},
         ListCase{"FirstDateFetchedWithAPositiveCode",
                  {DateOf("86400"), DateOf("172800")},
                  "V_dates",
@@ -374,6 +427,53 @@ TEST_F(ListWalk, FetchEveryLaterItemBeforeRefusing) {
   EXPECT_EQ(4, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPICkeParm::GetParmType"));
   EXPECT_TRUE(recorder->Calls().empty());
 }
+
+// A list whose count is the largest int is walked to its last position
+// (each asked for and skipped) and answered, as a shorter list would be. The
+// walk is some two thousand million fetches: the journal is off, and the
+// suite's name gives it the ctest label "long".
+struct LargestCountCase {
+  char const* name;
+  ValueSpec item;
+  char const* attribute;
+  std::vector<std::string> calls;
+  HRESULT result;
+  Values stored;
+};
+
+void PrintTo(LargestCountCase const& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LongListWalk : public DispatchFixture, public ::testing::WithParamInterface<LargestCountCase> {};
+
+TEST_P(LongListWalk, ToTheLargestCountEnds) {
+  LargestCountCase const& row = GetParam();
+  ZEPDispatchRecorder* recorder = MakePart();
+  ZEPIValue_var list = MakeList({row.item}, INT_MAX);
+
+  ZEPSandbox::SetJournalEnabled(false);
+  EXPECT_HR(row.result, recorder->InitialSetValue(row.attribute, list));
+  ZEPSandbox::SetJournalEnabled(true);
+
+  EXPECT_EQ(row.calls, recorder->Calls());
+  EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargestCount, LongListWalk,
+    ::testing::Values(LargestCountCase{"Integers", Int("1"), "V_counts", {}, E_INVALIDARG, {9}},
+                      // Room for as many texts as the count names is more than
+                      // the machine has: nothing may be reserved from it.
+                      LargestCountCase{
+                          "Texts", {ValueKind::String, "a"}, "V_names", {}, E_INVALIDARG, {std::string("old")}},
+                      LargestCountCase{"Dates",
+                                       DateOf("86400"),
+                                       "V_dates",
+                                       {"SetDateMva(V_dates)=86400@1"},
+                                       S_OK,
+                                       {ZEPSandbox::DateValue{86400}}}),
+    [](::testing::TestParamInfo<LargestCountCase> const& info) { return std::string(info.param.name); });
 
 // A value with a list face goes to the list dispatch and is never typed as a
 // single value; a value without one never has its items counted.
@@ -440,7 +540,8 @@ TEST_F(EmptyList, GoesToTheKnowledgeInstance) {
     ZEPDispatchRecorder* recorder = MakePart();
     ZEPIValue_var list = MakeList({});
     if (entry.faulted) {
-      ZEPSandbox::InjectFault({"ZEPIInstance::SetNamedListValue", "V_counts", 1, entry.code, entry.takesEffect});
+      ASSERT_HR(S_OK, ZEPSandbox::InjectFault(
+                          {"ZEPIInstance::SetNamedListValue", "V_counts", 1, entry.code, entry.takesEffect}));
     }
     std::map<std::string, std::string> const roles = {{ZEPSandbox::LabelOf(recorder), "adaptor"},
                                                       {ZEPSandbox::LabelOf(list), "list"},
