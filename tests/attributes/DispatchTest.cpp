@@ -470,10 +470,15 @@ TEST_F(DateConversion, ReadSecondsAndLeaveTheDateAloneOnFailure) {
 
 using ValueType = DispatchFixture;
 
+char const* const kParmFace = "ZEPBaseUnknown::QueryInterface(ZEPICkeParm)";
+char const* const kParmType = "ZEPICkeParm::GetParmType";
+std::vector<std::string> const kParmTypeFace = {kParmFace, kParmType, "ZEPBaseUnknown::QueryInterface(ZEPIType)"};
+
 // The type comes from the knowledge-parameter face; a value without one, a
 // parameter without a type or a type handle already holding something is
-// refused, and the handle is left as it was; a type without its type face is
-// a general failure.
+// refused, and the handle is left as it was, a handle already holding a type
+// before anything is asked; a type without its type face is a general
+// failure.
 TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
   ZEPIParmDictionary_var dictionary = ZEPCkeGlobalFunctions::GetParmDictionary();
   ASSERT_TRUE(!!dictionary);
@@ -483,16 +488,17 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
     ValueSpec value;
     bool typeGivenFull;
     HRESULT result;
-    char const* typeName;  // null: the handle is as it was given
+    char const* typeName;            // null: the handle is as it was given
+    std::vector<std::string> steps;  // the host calls, AddRef and Release left out
     bool typeFaceRefused = false;
   } const cases[] = {
-      {"integer", {ValueKind::Integer, "1"}, false, S_OK, "Integer"},
-      {"length", {ValueKind::Length, "1"}, false, S_OK, "Length"},
-      {"no parameter face", {ValueKind::NoParm, "1"}, false, E_INVALIDARG, nullptr},
-      {"untyped", {ValueKind::Untyped, "1"}, false, E_INVALIDARG, nullptr},
-      {"empty value", {ValueKind::Missing, ""}, false, E_INVALIDARG, nullptr},
-      {"type handle not empty", {ValueKind::Integer, "1"}, true, E_INVALIDARG, nullptr},
-      {"type without the type face", {ValueKind::Integer, "1"}, false, E_FAIL, nullptr, true},
+      {"integer", {ValueKind::Integer, "1"}, false, S_OK, "Integer", kParmTypeFace},
+      {"length", {ValueKind::Length, "1"}, false, S_OK, "Length", kParmTypeFace},
+      {"no parameter face", {ValueKind::NoParm, "1"}, false, E_INVALIDARG, nullptr, {kParmFace}},
+      {"untyped", {ValueKind::Untyped, "1"}, false, E_INVALIDARG, nullptr, {kParmFace, kParmType}},
+      {"empty value", {ValueKind::Missing, ""}, false, E_INVALIDARG, nullptr, {}},
+      {"type handle not empty", {ValueKind::Integer, "1"}, true, E_INVALIDARG, nullptr, {}},
+      {"type without the type face", {ValueKind::Integer, "1"}, false, E_FAIL, nullptr, kParmTypeFace, true},
   };
   for (Case const& entry : cases) {
     SCOPED_TRACE(entry.label);
@@ -502,7 +508,10 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
     }
     ZEPIValue_var value = MakeValue(entry.value);
     ZEPIType_var type = entry.typeGivenFull ? realType : ZEPIType_var();
-    EXPECT_HR(entry.result, ZEPKnowledgeDispatch::GetValueType(ZEPBaseUnknown_var(value), type));
+    ZEPBaseUnknown_var const handle(value);
+    ZEPSandbox::ClearJournal();
+    EXPECT_HR(entry.result, ZEPKnowledgeDispatch::GetValueType(handle, type));
+    EXPECT_EQ(entry.steps, ZEPJournal::Steps(ZEPJournal::Calls(ZEPSandbox::Journal())));
     if (entry.typeName == nullptr) {
       EXPECT_TRUE(entry.typeGivenFull ? type == realType : !type);
     } else {

@@ -73,6 +73,22 @@ std::vector<int> Fetched() {
   return positions;
 }
 
+// The steps from the item count on, as "operation object(argument)", the
+// objects named by their roles; texts' lifetimes included, the caller's
+// 8-bit name left out.
+std::vector<std::string> StepsFromTheCount(std::map<std::string, std::string> const& roles) {
+  std::vector<std::string> steps;
+  bool counted = false;
+  for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
+    counted = counted || entry.operation == "ZEPIList::GetItemCount";
+    if (!counted || entry.operation.compare(0, 11, "ZEPString::") == 0) continue;
+    auto const role = roles.find(entry.object);
+    std::string const object = role != roles.end() ? role->second : entry.object;
+    steps.push_back(entry.operation + " " + object + "(" + entry.argument + ")");
+  }
+  return steps;
+}
+
 TEST_P(ListDispatch, SetTheAttributeFromTheList) {
   ListCase const& row = GetParam();
   ZEPDispatchRecorder* recorder = MakePart();
@@ -475,6 +491,50 @@ INSTANTIATE_TEST_SUITE_P(
                                        {ZEPSandbox::DateValue{86400}}}),
     [](::testing::TestParamInfo<LargestCountCase> const& info) { return std::string(info.param.name); });
 
+// Each later item and its type are let go, item first, before the next
+// item is fetched; the last ones go when the walk is over, type first.
+TEST_F(ListWalk, LetsEachItemGoBeforeTheNextIsFetched) {
+  ZEPDispatchRecorder* recorder = MakePart();
+  recorder->Answer("SetIntegerMva", S_OK);
+  ZEPIValue_var first = ZEPSandbox::MakeInteger(1);
+  ZEPIValue_var second = ZEPSandbox::MakeInteger(2);
+  ZEPIValue_var list = ZEPSandbox::MakeList({first, second});
+  std::map<std::string, std::string> const roles = {{ZEPSandbox::LabelOf(list), "list"},
+                                                    {ZEPSandbox::LabelOf(first), "item 1"},
+                                                    {ZEPSandbox::LabelOf(second), "item 2"}};
+  ZEPSandbox::ClearJournal();
+
+  EXPECT_HR(S_OK, recorder->InitialSetValue("V_counts", list));
+
+  std::vector<std::string> expected = {"ZEPIList::GetItemCount list()"};
+  for (char const* item : {"item 1", "item 2"}) {
+    std::string const position = item == std::string("item 1") ? "1" : "2";
+    std::vector<std::string> const fetch = {
+        "ZEPIList::GetItem list(" + position + ")",
+        "ZEPBaseUnknown::AddRef " + std::string(item) + "()",
+        "ZEPBaseUnknown::QueryInterface " + std::string(item) + "(ZEPICkeParm)",
+        "ZEPICkeParm::GetParmType " + std::string(item) + "()",
+        "ZEPBaseUnknown::QueryInterface Type:Integer(ZEPIType)",
+        "ZEPBaseUnknown::Release Type:Integer()",
+        "ZEPBaseUnknown::Release " + std::string(item) + "()",
+        "ZEPBaseUnknown::Release " + std::string(item) + "()",
+        "ZEPIParmDictionary::GetIntegerType ParmDictionary()",
+        "ZEPBaseUnknown::Release Type:Integer()",
+        "ZEPIValue::GetIntegerValue " + std::string(item) + "()",
+    };
+    expected.insert(expected.end(), fetch.begin(), fetch.end());
+    if (position == "1") {
+      expected.push_back("ZEPBaseUnknown::Release item 1()");
+      expected.push_back("ZEPBaseUnknown::Release Type:Integer()");
+    }
+  }
+  expected.push_back("ZEPBaseUnknown::Release Type:Integer()");
+  expected.push_back("ZEPBaseUnknown::Release item 2()");
+  expected.push_back("ZEPBaseUnknown::Release list()");
+  EXPECT_EQ(expected, StepsFromTheCount(roles)) << ZEPJournal::Describe(ZEPSandbox::Journal());
+  EXPECT_EQ((std::vector<std::string>{"SetIntegerMva(V_counts)=[1, 2]"}), recorder->Calls());
+}
+
 // A value with a list face goes to the list dispatch and is never typed as a
 // single value; a value without one never has its items counted.
 TEST_F(ListWalk, EntrySendsListsAndSingleValuesTheirOwnWay) {
@@ -500,22 +560,6 @@ TEST_F(ListWalk, EntrySendsListsAndSingleValuesTheirOwnWay) {
 // ------------------------------------------------------------ the empty list
 
 using EmptyList = DispatchFixture;
-
-// The steps from the item count on, as "operation object(argument)", the
-// objects named by their roles; texts' lifetimes included, the caller's
-// 8-bit name left out.
-std::vector<std::string> StepsFromTheCount(std::map<std::string, std::string> const& roles) {
-  std::vector<std::string> steps;
-  bool counted = false;
-  for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
-    counted = counted || entry.operation == "ZEPIList::GetItemCount";
-    if (!counted || entry.operation.compare(0, 11, "ZEPString::") == 0) continue;
-    auto const role = roles.find(entry.object);
-    std::string const object = role != roles.end() ? role->second : entry.object;
-    steps.push_back(entry.operation + " " + object + "(" + entry.argument + ")");
-  }
-  return steps;
-}
 
 // An empty list carries no type: the object's knowledge instance records it
 // under the attribute's name, and its answer is the result, unchanged. The
