@@ -476,19 +476,19 @@ TEST_P(LongListWalk, ToTheLargestCountEnds) {
   EXPECT_EQ(Describe(row.stored), Describe(Read(row.attribute)));
 }
 
+// Room for as many texts as the count names is more than the machine has:
+// nothing may be reserved from it. Every gathered kind takes the walk the
+// texts take; dates take their own.
 INSTANTIATE_TEST_SUITE_P(
     LargestCount, LongListWalk,
-    ::testing::Values(LargestCountCase{"Integers", Int("1"), "V_counts", {}, E_INVALIDARG, {9}},
-                      // Room for as many texts as the count names is more than
-                      // the machine has: nothing may be reserved from it.
-                      LargestCountCase{
-                          "Texts", {ValueKind::String, "a"}, "V_names", {}, E_INVALIDARG, {std::string("old")}},
-                      LargestCountCase{"Dates",
-                                       DateOf("86400"),
-                                       "V_dates",
-                                       {"SetDateMva(V_dates)=86400@1"},
-                                       S_OK,
-                                       {ZEPSandbox::DateValue{86400}}}),
+    ::testing::Values(
+        LargestCountCase{"Texts", {ValueKind::String, "a"}, "V_names", {}, E_INVALIDARG, {std::string("old")}},
+        LargestCountCase{"Dates",
+                         DateOf("86400"),
+                         "V_dates",
+                         {"SetDateMva(V_dates)=86400@1"},
+                         S_OK,
+                         {ZEPSandbox::DateValue{86400}}}),
     [](::testing::TestParamInfo<LargestCountCase> const& info) { return std::string(info.param.name); });
 
 // Each later item and its type are let go, item first, before the next
