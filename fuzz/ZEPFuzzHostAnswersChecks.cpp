@@ -301,6 +301,7 @@ void CheckAttributeModification(Input const& input, Part const& part) {
   Seen const seen = Observe(input, [&] { return part.actions->AfterAttributeModification(attribute); });
   RequireOperations(seen, {kGetImpl, kEventService, kLog, kEventServiceGone},
                     "the implementation, the service, the log, the service gone");
+  CheckHeldAcrossEvents(seen.journal);
   ZEPSandbox::JournalEntry const& log = *Find(seen.journal, kLog);
   Require(log.object == part.label && log.argument == "Product" && log.detail == "8",
           "the event names the object's implementation, as an attribute modification", log.object);

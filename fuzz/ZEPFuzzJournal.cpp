@@ -222,7 +222,37 @@ Writes CheckWrites(Journal const& journal) {
     ++cursor.at;
   }
   for (Entry const* step : steps) writes.events += step->operation == kLog ? 1 : 0;
+  CheckHeldAcrossEvents(journal);
   return writes;
+}
+
+void CheckHeldAcrossEvents(Journal const& journal) {
+  auto const references = [](Entry const& entry) {
+    return entry.operation == "ZEPBaseUnknown::AddRef" || entry.operation == kRelease;
+  };
+  for (std::size_t service = 0; service < journal.size(); ++service) {
+    if (journal[service].operation != kEventService) continue;
+    std::size_t log = service;
+    while (log < journal.size() && journal[log].operation != kLog) ++log;
+    std::size_t gone = log;
+    while (gone < journal.size() && journal[gone].operation != kEventServiceGone) ++gone;
+    Require(gone < journal.size(), "an event's service logs once and goes");
+    std::string const& named = journal[log].object;
+    bool taken = false;
+    for (std::size_t i = service; i > 0 && references(journal[i - 1]) && !taken; --i) {
+      taken = journal[i - 1].operation == "ZEPBaseUnknown::AddRef" && journal[i - 1].object == named;
+    }
+    Require(taken, "the object an event names is held before its service is made", named);
+    for (std::size_t i = service; i < gone; ++i) {
+      Require(!(journal[i].operation == kRelease && journal[i].object == named),
+              "the object an event names is held while the event is logged", named);
+    }
+    bool given = false;
+    for (std::size_t i = gone + 1; i < journal.size() && references(journal[i]) && !given; ++i) {
+      given = journal[i].operation == kRelease && journal[i].object == named;
+    }
+    Require(given, "the object an event names is let go once the service is gone", named);
+  }
 }
 
 bool Calls(Journal const& journal, char const* operation) {

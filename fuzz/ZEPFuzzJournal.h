@@ -51,6 +51,12 @@ Writes CheckWrites(Journal const& journal);
 // and the collection's end without the event (ZEPFuzzCollectionWork.cpp).
 ScopeResult CheckCollectionWork(std::vector<ZEPSandbox::JournalEntry const*> const& steps);
 
+// The object an event names is held across the event: a reference taken on
+// it just before the event's service is made and given back just after the
+// service is gone, none given back in between. Checks every event of the
+// journal.
+void CheckHeldAcrossEvents(Journal const& journal);
+
 // Whether the journal holds a call of `operation`.
 bool Calls(Journal const& journal, char const* operation);
 
