@@ -136,17 +136,7 @@ std::string Describe(Input const& input, Journal const& journal) {
   std::string text = "  call " + std::to_string(static_cast<int>(input.call)) + " on late type \"" + input.lateType +
                      "\", name \"" + input.name + "\", faces entity " + std::to_string(input.faces.specializedEntity) +
                      " base " + std::to_string(input.faces.baseEntity) + "\n";
-  for (ZEPSandbox::Fault const& fault : input.faults) {
-    text += "  fault: " + fault.operation + "(" + fault.argument + ") #" + std::to_string(fault.nth) + " -> " +
-            ZEPSandbox::DescribeResult(fault.code) + (fault.takesEffect ? " with effect" : "") + "\n";
-  }
-  text += "  journal:\n";
-  for (ZEPSandbox::JournalEntry const& entry : journal) {
-    text += "    " + entry.operation + " " + entry.object + " " + entry.argument + "=" + entry.detail;
-    if (entry.result) text += " -> " + ZEPSandbox::DescribeResult(*entry.result);
-    text += "\n";
-  }
-  return text;
+  return text + DescribeFaultsAndJournal(input.faults, journal);
 }
 
 }  // namespace ZEPFuzz

@@ -262,4 +262,19 @@ bool Calls(Journal const& journal, char const* operation) {
   return false;
 }
 
+std::string DescribeFaultsAndJournal(std::vector<ZEPSandbox::Fault> const& faults, Journal const& journal) {
+  std::string text;
+  for (ZEPSandbox::Fault const& fault : faults) {
+    text += "  fault: " + fault.operation + "(" + fault.argument + ") #" + std::to_string(fault.nth) + " -> " +
+            ZEPSandbox::DescribeResult(fault.code) + (fault.takesEffect ? " with effect" : "") + "\n";
+  }
+  text += "  journal:\n";
+  for (ZEPSandbox::JournalEntry const& entry : journal) {
+    text += "    " + entry.operation + " " + entry.object + " " + entry.argument + "=" + entry.detail;
+    if (entry.result) text += " -> " + ZEPSandbox::DescribeResult(*entry.result);
+    text += "\n";
+  }
+  return text;
+}
+
 }  // namespace ZEPFuzz

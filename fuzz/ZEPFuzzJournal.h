@@ -60,6 +60,10 @@ void CheckHeldAcrossEvents(Journal const& journal);
 // Whether the journal holds a call of `operation`.
 bool Calls(Journal const& journal, char const* operation);
 
+// The injected faults and the journal, a line each, for a broken rule's
+// report.
+std::string DescribeFaultsAndJournal(std::vector<ZEPSandbox::Fault> const& faults, Journal const& journal);
+
 }  // namespace ZEPFuzz
 
 #endif

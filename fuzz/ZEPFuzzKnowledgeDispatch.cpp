@@ -119,17 +119,7 @@ std::string DescribeRun(Run const& run, std::vector<ZEPSandbox::JournalEntry> co
           std::to_string(run.faces.knowledgeInstance) + ", model attributes " + std::to_string(run.modelAttributes) +
           "\n";
   for (auto const& [name, values] : run.start) text += "  start: " + name + " = " + Describe(values) + "\n";
-  for (ZEPSandbox::Fault const& fault : run.faults) {
-    text += "  fault: " + fault.operation + "(" + fault.argument + ") #" + std::to_string(fault.nth) + " -> " +
-            ZEPSandbox::DescribeResult(fault.code) + (fault.takesEffect ? " with effect" : "") + "\n";
-  }
-  text += "  journal:\n";
-  for (ZEPSandbox::JournalEntry const& entry : journal) {
-    text += "    " + entry.operation + " " + entry.object + " " + entry.argument + "=" + entry.detail;
-    if (entry.result) text += " -> " + ZEPSandbox::DescribeResult(*entry.result);
-    text += "\n";
-  }
-  return text;
+  return text + DescribeFaultsAndJournal(run.faults, journal);
 }
 
 bool IsAttributeOperation(Operation operation) {
