@@ -24,6 +24,9 @@ struct ZEPEPsiModelAttributesPsiAdaptor2Access {
   static HRESULT InitialSetSva(ZEPEPsiModelAttributesPsiAdaptor2& adaptor, ZEPString const& name, ZEPIValue* value) {
     return adaptor.InitialSetSva(name, value);
   }
+  static HRESULT InitialSetMva(ZEPEPsiModelAttributesPsiAdaptor2& adaptor, ZEPString const& name, ZEPIList_var& list) {
+    return adaptor.InitialSetMva(name, list);
+  }
 };
 
 namespace {
@@ -427,6 +430,20 @@ TEST_F(EntryArguments, RefuseAnEmptyNameOrANullValueWithoutCallingTheHost) {
 TEST_F(EntryArguments, SingleValueDispatchRefusesANullValue) {
   ZEPDispatchRecorder* recorder = MakePart();
   EXPECT_HR(E_INVALIDARG, Access::InitialSetSva(*recorder, "V_count", nullptr));
+  EXPECT_TRUE(recorder->Calls().empty());
+}
+
+// So does the list dispatch an empty list handle, asking nothing of the host
+// once the dictionary is there.
+TEST_F(EntryArguments, ListDispatchRefusesAnEmptyList) {
+  ZEPDispatchRecorder* recorder = MakePart();
+  ZEPIList_var noList;
+  Access::InitialSetMva(*recorder, "V_counts", noList);  // the dictionary fetched, on a first call
+  ZEPSandbox::ClearJournal();
+
+  EXPECT_HR(E_INVALIDARG, Access::InitialSetMva(*recorder, "V_counts", noList));
+
+  EXPECT_EQ("", ZEPJournal::Describe(ZEPSandbox::Journal()));
   EXPECT_TRUE(recorder->Calls().empty());
 }
 
