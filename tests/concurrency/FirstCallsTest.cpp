@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct OwningOperation {
   ZEPIValue_var (*value)(int index);
   Values (*written)(int index);
 };
+
+// A row prints as its name, not as the bytes of its pointers.
+void PrintTo(OwningOperation const& operation, std::ostream* out) {
+  *out << operation.name;
+}
 
 std::string Nature(int index) {
   return "Nature" + std::to_string(index);

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -50,6 +51,16 @@ struct Answer {
   long code;
   bool takesEffect;
 };
+
+// The printed names of a row's two halves, so that a test's name shows its
+// operation and answer rather than the bytes of the structures.
+void PrintTo(Operation const& operation, std::ostream* out) {
+  *out << operation.name;
+}
+
+void PrintTo(Answer const& answer, std::ostream* out) {
+  *out << answer.name;
+}
 
 Answer const kAnswers[] = {
     {"S_FALSE with effect", S_FALSE, true}, {"S_FALSE without effect", S_FALSE, false},
