@@ -2,8 +2,9 @@
 # with their SOVERSION, zep-sandbox with the sandbox's extensions module, a
 # CMake package (find_package(ZEPPrdPccAdaptors CONFIG) gives the imported
 # targets ZEPPrdPccAdaptors::ZEPPrdPccAdaptors, ZEPPrdPccAdaptors::ZEPSandboxHost
-# and ZEPPrdPccAdaptors::zep-sandbox) and a pkg-config file. Every installed
-# path is relative to the prefix, so a staged install can be moved.
+# and ZEPPrdPccAdaptors::zep-sandbox, and the function zep_add_scenario_tests)
+# and a pkg-config file. Every installed path is relative to the prefix, so a
+# staged install can be moved.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -44,6 +45,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptors
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfig.cmake
               ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/ZEPScenarioTests.cmake
         DESTINATION ${ZEP_INSTALL_CMAKEDIR})
 
 # pkg-config finds the prefix from where the file lies.

@@ -1,0 +1,53 @@
+# zep_add_scenario_tests seen from ctest, as a module developer runs it: the
+# project in project/ is configured in WORK_DIR and each of its tests is run
+# by ctest --output-on-failure; a test must pass or fail as its row says and
+# its output show the reason.
+#
+#   cmake -DZEP_SANDBOX_PROGRAM=<zep-sandbox> -DZEP_SCENARIO_TESTS_MODULE=<ZEPScenarioTests.cmake>
+#         -DWORK_DIR=<folder> -P ZEPCheckScenarioTests.cmake
+cmake_minimum_required(VERSION 3.25)
+set(project_dir ${CMAKE_CURRENT_LIST_DIR}/project)
+# The two folders as they appear in the rows' regular expressions.
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" project_pattern "${project_dir}")
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" work_pattern "${WORK_DIR}")
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${project_dir} -B ${WORK_DIR} -DZEP_SANDBOX_PROGRAM=${ZEP_SANDBOX_PROGRAM}
+          -DZEP_SCENARIO_TESTS_MODULE=${ZEP_SCENARIO_TESTS_MODULE}
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the project that uses zep_add_scenario_tests does not configure:\n${output}")
+endif()
+
+# Each row: how ctest selects the test (-R a name, -L a label); PASS or FAIL; a text its output must
+# show (a regular expression), or none.
+set(rows
+    "-R|^scenario\\.met$|PASS|"
+    "-R|^scenario\\.unmet$|FAIL|unmet\\.json:6:49: part V_count: expected 4, got 3"
+    "-R|^scenario\\.bad$|FAIL|zep-sandbox: [^\n]*bad\\.json:3:49: unknown object \"bracket\""
+    "-R|^module-path\\.met$|FAIL|${project_pattern}/modules/no-such-module\\.so"
+    "-L|^modules$|FAIL|module-target\\.met[^\n]*\n.*${work_pattern}/libAbsentModule\\.so")
+set(faults "")
+foreach(row IN LISTS rows)
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 option)
+  list(GET row 1 selection)
+  list(GET row 2 verdict)
+  list(LENGTH row fields)
+  set(shows "")
+  if(fields GREATER 3)
+    list(GET row 3 shows)
+  endif()
+  execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --output-on-failure --no-tests=error ${option} ${selection}
+                  WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(verdict STREQUAL "PASS" AND NOT status EQUAL 0)
+    string(APPEND faults "ctest ${option} ${selection} should pass; it exits with ${status}:\n${output}\n")
+  elseif(verdict STREQUAL "FAIL" AND (status EQUAL 0 OR NOT output MATCHES "1 tests failed out of 1"))
+    string(APPEND faults "ctest ${option} ${selection} should fail its one test; it exits with ${status}:\n${output}\n")
+  elseif(shows AND NOT output MATCHES "${shows}")
+    string(APPEND faults "ctest ${option} ${selection} does not show /${shows}/:\n${output}\n")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "${faults}")
+endif()
