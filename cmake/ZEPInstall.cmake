@@ -2,7 +2,8 @@
 # with their SOVERSION, zep-sandbox with the sandbox's extensions module, a
 # CMake package (find_package(ZEPPrdPccAdaptors CONFIG) gives the imported
 # targets ZEPPrdPccAdaptors::ZEPPrdPccAdaptors, ZEPPrdPccAdaptors::ZEPSandboxHost
-# and ZEPPrdPccAdaptors::zep-sandbox, and the function zep_add_scenario_tests)
+# and ZEPPrdPccAdaptors::zep-sandbox, with the tests built the GoogleTest kit
+# ZEPPrdPccAdaptors::ZEPSandboxTesting, and the function zep_add_scenario_tests)
 # and a pkg-config file. Every installed path is relative to the prefix, so a
 # staged install can be moved.
 include(GNUInstallDirs)
@@ -30,6 +31,18 @@ set_target_properties(ZEPSandboxExtensions PROPERTIES INSTALL_RPATH "$ORIGIN/.."
 install(TARGETS ZEPSandboxHost ZEPPrdPccAdaptors LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR})
 install(TARGETS ZEPSandboxExtensions LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR}/zep-sandbox)
 install(TARGETS zep-sandbox RUNTIME DESTINATION ${ZEP_INSTALL_BINDIR})
+
+# The GoogleTest kit: its headers beside ZEPSandbox.h, its archive in lib/.
+if(TARGET ZEPSandboxTesting)
+  set(ZEP_INSTALLS_TESTING_KIT TRUE)
+  set(ZEP_TESTING_KIT_ARCHIVE ${CMAKE_STATIC_LIBRARY_PREFIX}ZEPSandboxTesting${CMAKE_STATIC_LIBRARY_SUFFIX})
+  install(FILES ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxTest.h
+                ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxMatchers.h
+          DESTINATION ${ZEP_INSTALL_INCLUDEDIR})
+  install(TARGETS ZEPSandboxTesting ARCHIVE DESTINATION ${ZEP_INSTALL_LIBDIR})
+else()
+  set(ZEP_INSTALLS_TESTING_KIT FALSE)
+endif()
 
 # The package's configuration names the installed files; their names come
 # from the targets, so the file is generated in two passes: the install

@@ -1,26 +1,55 @@
 #include "ZEPSandboxTest.h"
 
+#include <dlfcn.h>
+
 #include <sstream>
 
+namespace {
+
+// The adaptor library's product modeler key, when the library is in the
+// process's global scope (linked, or loaded with RTLD_GLOBAL); null
+// otherwise. Found by its exported name so that the kit serves test programs
+// that do not link the library too.
+ZEPUnicodeString const* LoadedLibraryKey() {
+  return static_cast<ZEPUnicodeString const*>(
+      dlsym(RTLD_DEFAULT, "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE"));
+}
+
+void ExpectNoReleaseFaults(char const* when) {
+  for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
+    ADD_FAILURE() << "Release below zero" << when << ": " << fault;
+  }
+}
+
+}  // namespace
+
 ZEPSandboxTest::ZEPSandboxTest() {
+  ExpectNoReleaseFaults(" before this test began (not checked by a fixture)");
   ZEPSandbox::Reset();
+  if (ZEPUnicodeString const* key = LoadedLibraryKey()) {
+    std::string const modeler = ZEPSandbox::KeyModeler(*key);
+    EXPECT_EQ("PRODUCT", modeler) << "the adaptor library's product modeler key (" << ZEPSandbox::KeyLabel(*key)
+                                  << ") is not registered for PRODUCT: the library is not as the host loads it";
+  }
   _start = ZEPSandbox::MarkLedger();
 }
 
 ZEPSandboxTest::~ZEPSandboxTest() {
   ZEPSandbox::Reset();
-  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::UnbalancedSince(_start)) {
-    ADD_FAILURE() << "references not given back: " << held.object << " " << held.references;
-  }
-  for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
-    ADD_FAILURE() << "Release below zero: " << fault;
-  }
+  ZEPExpectBalancedSince(_start);
+  ExpectNoReleaseFaults("");
 }
 
 ::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << actualText << " is " << ZEPSandbox::DescribeResult(actual) << ", expected "
-                                       << expectedText << " = " << ZEPSandbox::DescribeResult(expected);
+  return ::testing::AssertionFailure() << actualText << " is " << ZEPSandboxTesting::ResultText(actual) << ", expected "
+                                       << expectedText << " = " << ZEPSandboxTesting::ResultText(expected);
+}
+
+void ZEPExpectBalancedSince(ZEPSandbox::LedgerMark const& mark) {
+  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::UnbalancedSince(mark)) {
+    ADD_FAILURE() << "references not given back: " << held.object << " " << held.references;
+  }
 }
 
 namespace ZEPJournal {

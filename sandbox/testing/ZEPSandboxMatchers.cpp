@@ -1,0 +1,129 @@
+#include "ZEPSandboxMatchers.h"
+
+#include "ZEPSandboxTest.h"
+
+#include <map>
+
+namespace ZEPSandboxTesting {
+
+std::string ResultText(long code) {
+  static std::map<long, char const*> const kNames = {
+      {S_OK, "S_OK"},
+      {S_FALSE, "S_FALSE"},
+      {E_NOTIMPL, "E_NOTIMPL"},
+      {E_NOINTERFACE, "E_NOINTERFACE"},
+      {E_FAIL, "E_FAIL"},
+      {E_UNEXPECTED, "E_UNEXPECTED"},
+      {E_ACCESSDENIED, "E_ACCESSDENIED"},
+      {E_INVALIDARG, "E_INVALIDARG"},
+      {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+  };
+  auto const known = kNames.find(code);
+  std::string const described = ZEPSandbox::DescribeResult(code);
+  return known != kNames.end() ? std::string(known->second) + " " + described : described;
+}
+
+std::vector<std::string> JournalSteps() {
+  return JournalSteps(ZEPSandbox::Journal());
+}
+
+std::vector<std::string> JournalSteps(std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  return ZEPJournal::Steps(ZEPJournal::Calls(journal));
+}
+
+std::vector<ZEPSandbox::JournalEntry> JournalCalls() {
+  return ZEPJournal::Calls(ZEPSandbox::Journal());
+}
+
+void PrintTo(AttributeValue const& value, std::ostream* os) {
+  struct Printer {
+    std::ostream* os;
+    void operator()(unsigned char flag) const {
+      if (flag <= 1) {
+        *os << (flag != 0 ? "true" : "false");
+      } else {
+        *os << "boolean " << static_cast<int>(flag);
+      }
+    }
+    void operator()(int number) const { *os << number; }
+    void operator()(double number) const { *os << ::testing::PrintToString(number); }
+    void operator()(std::string const& text) const { *os << ::testing::PrintToString(text); }
+    void operator()(ZEPSandbox::DateValue date) const { ZEPSandbox::PrintTo(date, os); }
+  };
+  std::visit(Printer{os}, value.Scalar());
+}
+
+std::vector<AttributeValue> ValuesOf(std::vector<ZEPSandbox::AttributeScalar> const& scalars) {
+  return std::vector<AttributeValue>(scalars.begin(), scalars.end());
+}
+
+std::vector<AttributeValue> AttributeValues(ZEPBaseUnknown const* anyMember, std::string const& name) {
+  std::optional<std::vector<ZEPSandbox::AttributeScalar>> const values = ZEPSandbox::ReadAttribute(anyMember, name);
+  if (!values) {
+    ADD_FAILURE() << ZEPSandbox::LabelOf(anyMember) << " has no attribute " << name
+                  << " (no component, or its late type does not declare it)";
+    return {};
+  }
+  return ValuesOf(*values);
+}
+
+namespace internal {
+
+void HoldsAttributeMatcher::DescribeTo(std::ostream* os) const {
+  *os << "holds in " << _name << " values that ";
+  _values.DescribeTo(os);
+}
+
+void HoldsAttributeMatcher::DescribeNegationTo(std::ostream* os) const {
+  *os << "does not hold in " << _name << " values that ";
+  _values.DescribeTo(os);
+}
+
+bool HoldsAttributeMatcher::Match(ZEPBaseUnknown const* anyMember, ::testing::MatchResultListener* listener) const {
+  std::optional<std::vector<ZEPSandbox::AttributeScalar>> const scalars = ZEPSandbox::ReadAttribute(anyMember, _name);
+  if (!scalars) {
+    *listener << "which has no attribute " << _name;
+    return false;
+  }
+  std::vector<AttributeValue> const values = ValuesOf(*scalars);
+  *listener << "whose " << _name << " holds " << ::testing::PrintToString(values);
+  ::testing::StringMatchResultListener inner;
+  bool const matches = _values.MatchAndExplain(values, &inner);
+  if (!inner.str().empty()) *listener << ", " << inner.str();
+  return matches;
+}
+
+}  // namespace internal
+
+}  // namespace ZEPSandboxTesting
+
+namespace ZEPSandbox {
+
+void PrintTo(JournalEntry const& entry, std::ostream* os) {
+  JournalEntry described = entry;
+  described.result.reset();
+  *os << ZEPJournal::Describe(described);
+  if (entry.result) *os << " -> " << ZEPSandboxTesting::ResultText(*entry.result);
+}
+
+void PrintTo(Event const& event, std::ostream* os) {
+  *os << event.category << " event on " << event.objectId << " (" << event.objectType << "), action " << event.action;
+}
+
+void PrintTo(TraceLine const& line, std::ostream* os) {
+  *os << line.heading << ": " << ::testing::PrintToString(line.text);
+}
+
+void PrintTo(HeldReference const& held, std::ostream* os) {
+  if (held.references >= 0) {
+    *os << held.object << " holds " << held.references << (held.references == 1 ? " reference" : " references");
+  } else {
+    *os << held.object << " gave back " << -held.references << " more than it took";
+  }
+}
+
+void PrintTo(DateValue const& date, std::ostream* os) {
+  *os << "date " << date.seconds;
+}
+
+}  // namespace ZEPSandbox

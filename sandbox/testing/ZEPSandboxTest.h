@@ -1,0 +1,77 @@
+#ifndef ZEPSandboxTest_h
+#define ZEPSandboxTest_h
+
+// The GoogleTest kit's fixture, result-code assertions and journal helpers.
+// The matchers and printers come with it (ZEPSandboxMatchers.h).
+
+#include "ZEPSandbox.h"
+#include "ZEPSandboxMatchers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The fixture of a test that runs against the sandbox host. What it
+// guarantees:
+//  - Every test starts from an empty sandbox (ZEPSandbox::Reset): no late
+//    types, components, values, faults, journal, events or trace lines, the
+//    journal on, every service available.
+//  - The adaptor library stays loaded as the host loads it. A test program
+//    that links it has it loaded before main, with its load-time objects made
+//    and its product modeler key registered for "PRODUCT"; Reset keeps what a
+//    loaded module holds (keys and their registrations, the dictionaries, the
+//    trace channels), so every test finds the library as the first one did.
+//    The fixture checks the key at the start of each test and fails it, with
+//    the reason, when the library is in the process and its key is not
+//    registered for "PRODUCT".
+//  - Once the test and the members of the derived fixture are gone, the
+//    sandbox is reset again and the test fails, naming the objects, when a
+//    reference taken during it was not given back or a Release went below
+//    zero. A Release below zero from before the test (outside any fixture) is
+//    reported at its start, as not this test's.
+class ZEPSandboxTest : public ::testing::Test {
+ protected:
+  ZEPSandboxTest();
+  ~ZEPSandboxTest() override;
+
+ private:
+  ZEPSandbox::LedgerMark _start;
+};
+
+// Result codes compared and printed by name ("E_INVALIDARG 0x80070057 invalid
+// argument"). Taken as long: a wide code (the discipline retrieval's) is
+// compared whole.
+::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual);
+#define EXPECT_HR(expected, actual) EXPECT_PRED_FORMAT2(ZEPSameResult, expected, actual)
+#define ASSERT_HR(expected, actual) ASSERT_PRED_FORMAT2(ZEPSameResult, expected, actual)
+
+// Fails the test, naming the objects, when references were taken since
+// `mark` and not given back (or given back more than taken).
+void ZEPExpectBalancedSince(ZEPSandbox::LedgerMark const& mark);
+
+// Journal reading.
+namespace ZEPJournal {
+
+// "operation object argument=detail -> result", for failure messages.
+std::string Describe(ZEPSandbox::JournalEntry const& entry);
+std::string Describe(std::vector<ZEPSandbox::JournalEntry> const& journal);
+
+// The entries without AddRef and Release: the calls whose order an
+// operation's contract fixes.
+std::vector<ZEPSandbox::JournalEntry> Calls(std::vector<ZEPSandbox::JournalEntry> const& journal);
+
+// "operation(argument)" per entry, e.g. "ZEPPLMClientCoreAttrMgr::SetString(V_name)";
+// just "operation" when the argument is empty.
+std::vector<std::string> Steps(std::vector<ZEPSandbox::JournalEntry> const& journal);
+
+// Entries of that operation, and on that object when `object` is not empty.
+int Count(std::vector<ZEPSandbox::JournalEntry> const& journal, std::string const& operation,
+          std::string const& object = std::string());
+// Position of the first such entry, or -1.
+int IndexOf(std::vector<ZEPSandbox::JournalEntry> const& journal, std::string const& operation,
+            std::string const& object = std::string());
+
+}  // namespace ZEPJournal
+
+#endif
