@@ -42,8 +42,11 @@ ZEPSandboxTest::~ZEPSandboxTest() {
 
 ::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
+  // The expected code's text once when it was written by its name.
+  std::string const expectedResult = ZEPSandboxTesting::ResultText(expected);
+  bool const named = expectedResult.rfind(std::string(expectedText) + " ", 0) == 0;
   return ::testing::AssertionFailure() << actualText << " is " << ZEPSandboxTesting::ResultText(actual) << ", expected "
-                                       << expectedText << " = " << ZEPSandboxTesting::ResultText(expected);
+                                       << (named ? "" : std::string(expectedText) + " = ") << expectedResult;
 }
 
 void ZEPExpectBalancedSince(ZEPSandbox::LedgerMark const& mark) {

@@ -1,0 +1,167 @@
+// The kit's fixture and result-code assertions: what they report, and that a
+// program linking the adaptor library finds it as the host loads it in every
+// test.
+
+#include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPPsiPrdModelerKeyRegistration.h"
+#include "ZEPSandboxTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The fixture on its own, inside a test that is not one.
+class FixtureRun : public ZEPSandboxTest {
+ public:
+  void TestBody() override {}
+};
+
+// The messages of the failures `body` adds ("Failed\n<message>\n<trace>"),
+// kept from the running test.
+std::vector<std::string> FailuresOf(std::function<void()> const& body) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    body();
+  }
+  std::vector<std::string> messages;
+  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
+  return messages;
+}
+
+// Gives up, while it is destroyed, a reference it no longer has.
+class ReleasesItselfWhileDestroyed : public ZEPBaseUnknown {
+ public:
+  ~ReleasesItselfWhileDestroyed() override { Release(); }
+};
+
+// An object made and given up with one Release too many; its label.
+std::string ReleaseBelowZero() {
+  ZEPBaseUnknown* object = new ReleasesItselfWhileDestroyed();
+  std::string const label = ZEPSandbox::LabelOf(object);
+  object->Release();
+  return label;
+}
+
+// The fixture fails the test that keeps a reference or gives one back twice,
+// naming the object, and passes the one that gives back what it took; a
+// Release below zero from before the test is reported as not this test's.
+TEST(ZEPSandboxTestFixture, ReportsTheReferencesATestLeftUnbalanced) {
+  struct Case {
+    char const* name;
+    // Runs the test's body in a fixture; answers the failures expected.
+    std::function<std::vector<std::string>()> run;
+  };
+  Case const cases[] = {
+      {"balanced",
+       [] {
+         {
+           FixtureRun run;
+           ZEPSandbox::DefineLateType("Part", {});
+           ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("Part", {});
+           part->AddRef();
+           part->Release();
+         }
+         return std::vector<std::string>{};
+       }},
+      {"a reference kept",
+       [] {
+         ZEPBaseUnknown* kept = nullptr;
+         {
+           FixtureRun run;
+           ZEPSandbox::DefineLateType("Part", {});
+           kept = ZEPSandbox::CreateComponent("Part", {});
+           kept->AddRef();
+         }
+         std::string const label = ZEPSandbox::LabelOf(kept);
+         kept->Release();
+         return std::vector<std::string>{"references not given back: " + label + " 1"};
+       }},
+      {"a Release below zero",
+       [] {
+         std::string label;
+         {
+           FixtureRun run;
+           label = ReleaseBelowZero();
+         }
+         return std::vector<std::string>{"Release below zero: " + label};
+       }},
+      {"a Release below zero before the test",
+       [] {
+         std::string const label = ReleaseBelowZero();
+         { FixtureRun run; }
+         return std::vector<std::string>{"Release below zero before this test began (not checked by a fixture): " +
+                                         label};
+       }},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> expected;
+    std::vector<std::string> const failures = FailuresOf([&] { expected = row.run(); });
+    std::vector<::testing::Matcher<std::string const&>> lines;
+    for (std::string const& line : expected) lines.push_back(::testing::HasSubstr("\n" + line + "\n"));
+    EXPECT_THAT(failures, ::testing::ElementsAreArray(lines));
+  }
+  ZEPSandbox::Reset();
+}
+
+// Reset keeps what the loaded library holds: its key stays registered for
+// the product modeler and opens the client core, and its trace channel
+// stays, in this test as in the first.
+TEST_F(FixtureRun, KeepsTheLibraryAsTheHostLoadsIt) {
+  ZEPSandbox::Reset();
+  EXPECT_EQ("PRODUCT", ZEPSandbox::KeyModeler(ZEPPsiPrdModelerKeyRegistration::PrdModelerKey));
+  std::vector<std::string> channels;
+  for (ZEPSandbox::TraceChannel const& channel : ZEPSandbox::TraceChannels()) channels.push_back(channel.name);
+  EXPECT_THAT(channels, ::testing::Contains("ZEPPsiOnPCCTrace"));
+
+  ASSERT_HR(S_OK, ZEPSandbox::DefineLateType("Part", {{"V_count", ZEPSandbox::AttributeKind::Integer, false}}));
+  ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent(
+      "Part", {ZEPSandbox::MakeExtension<ZEPEPsiModelAttributesPsiAdaptor2, ZEPIPsiModelAttributes>(
+                  "ZEPEPsiModelAttributesPsiAdaptor2")});
+  auto* attributes =
+      ZEPSandbox::FindExtensionAs<ZEPEPsiModelAttributesPsiAdaptor2>(part, "ZEPEPsiModelAttributesPsiAdaptor2");
+  ASSERT_NE(nullptr, attributes);
+  EXPECT_HR(S_OK, attributes->SetIntegerSva("V_count", 3));
+  EXPECT_THAT(part, ZEPSandboxTesting::HoldsAttribute("V_count", 3));
+}
+
+// A code is compared whole, a wide one too, and printed with its host name;
+// the expected code's text is not repeated when it was its name.
+TEST(ZEPSandboxResultAssertions, CompareWholeCodesAndNameThem) {
+  struct Case {
+    char const* expectedText;
+    long expected;
+    long actual;
+    char const* message;  // empty: the codes are the same
+  };
+  Case const cases[] = {
+      {"E_ACCESSDENIED", E_ACCESSDENIED, E_ACCESSDENIED, ""},
+      {"S_OK", S_OK, S_FALSE, "hr is S_FALSE 0x00000001 success (S_FALSE), expected S_OK 0x00000000 success"},
+      {"row.code", E_FAIL, 2, "hr is 0x00000002 success, expected row.code = E_FAIL 0x80004005 general failure"},
+      {"S_OK", S_OK, 0x100000000L, "hr is 0x0000000100000000 success (wide code), expected S_OK 0x00000000 success"},
+      {"E_INVALIDARG", E_INVALIDARG, 0x80070057L,
+       "hr is 0x0000000080070057 success (wide code), expected E_INVALIDARG 0x80070057 invalid argument"},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.message);
+    ::testing::AssertionResult const result = ZEPSameResult(row.expectedText, "hr", row.expected, row.actual);
+    EXPECT_EQ(*row.message == '\0', static_cast<bool>(result));
+    EXPECT_EQ(row.message, std::string(result.message()));
+  }
+  EXPECT_NONFATAL_FAILURE(EXPECT_HR(E_INVALIDARG, E_FAIL),
+                          "E_FAIL is E_FAIL 0x80004005 general failure, expected E_INVALIDARG 0x80070057");
+  EXPECT_FATAL_FAILURE(ASSERT_HR(S_OK, E_NOINTERFACE), "E_NOINTERFACE is E_NOINTERFACE 0x80004002 no such interface");
+}
+
+}  // namespace
