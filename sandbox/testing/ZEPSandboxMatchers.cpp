@@ -81,12 +81,14 @@ void HoldsAttributeMatcher::DescribeNegationTo(std::ostream* os) const {
 
 bool HoldsAttributeMatcher::Match(ZEPBaseUnknown const* anyMember, ::testing::MatchResultListener* listener) const {
   std::optional<std::vector<ZEPSandbox::AttributeScalar>> const scalars = ZEPSandbox::ReadAttribute(anyMember, _name);
+  // The label first: a pointer or handle prints as an address.
+  *listener << "which is " << ZEPSandbox::LabelOf(anyMember);
   if (!scalars) {
-    *listener << "which has no attribute " << _name;
+    *listener << " and has no attribute " << _name;
     return false;
   }
   std::vector<AttributeValue> const values = ValuesOf(*scalars);
-  *listener << "whose " << _name << " holds " << ::testing::PrintToString(values);
+  *listener << ", whose " << _name << " holds " << ::testing::PrintToString(values);
   ::testing::StringMatchResultListener inner;
   bool const matches = _values.MatchAndExplain(values, &inner);
   if (!inner.str().empty()) *listener << ", " << inner.str();

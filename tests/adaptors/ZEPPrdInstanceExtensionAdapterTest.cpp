@@ -187,8 +187,7 @@ TEST_F(InstanceExtensionTest, NoTypeDictionary) {
   EXPECT_HR(E_FAIL, adapter->ListSupportedTypes(types));
 
   EXPECT_EQ(0, types.Size());
-  EXPECT_EQ(std::vector<std::string>{"ZEPGlobalFunctions::GetTypeDictionary"},
-            ZEPJournal::Steps(ZEPJournal::Calls(ZEPSandbox::Journal())));
+  EXPECT_THAT(ZEPSandboxTesting::JournalSteps(), ::testing::ElementsAre("ZEPGlobalFunctions::GetTypeDictionary"));
 }
 
 // Values are never set by name through the adapter, whatever the name and

@@ -58,10 +58,7 @@ TEST_F(ActionAdaptorTest, AttributeModificationLogsTheImplementation) {
     EXPECT_EQ(std::vector<int>{0}, adaptor->flags);
     std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
     ASSERT_EQ(before + 1, events.size());
-    EXPECT_EQ("Product", events.back().category);
-    EXPECT_EQ("Part", events.back().objectType);
-    EXPECT_EQ(label, events.back().objectId);
-    EXPECT_EQ(ZEPPLMModelerEventModifyAttribute, events.back().action);
+    EXPECT_THAT(events.back(), ZEPSandboxTesting::IsEvent("Product", "Part", label, ZEPPLMModelerEventModifyAttribute));
     std::vector<ZEPSandbox::JournalEntry> const journal = ZEPJournal::Calls(ZEPSandbox::Journal());
     std::vector<std::string> const expected = {
         "ZEPBaseUnknown::GetImpl",

@@ -107,14 +107,6 @@ inline std::vector<std::string> Details(std::vector<ZEPSandbox::JournalEntry> co
   return details;
 }
 
-// Fails the test, naming the objects, when references were taken since
-// `mark` and not given back.
-inline void ExpectBalancedSince(ZEPSandbox::LedgerMark const& mark) {
-  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::UnbalancedSince(mark)) {
-    ADD_FAILURE() << "references not given back: " << held.object << " " << held.references;
-  }
-}
-
 // A product object with the adaptor (or a class derived from it) as its
 // model-attributes extension.
 class PartTest : public ZEPSandboxTest {

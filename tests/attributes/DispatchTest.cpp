@@ -528,7 +528,7 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
     ZEPBaseUnknown_var const handle(value);
     ZEPSandbox::ClearJournal();
     EXPECT_HR(entry.result, ZEPKnowledgeDispatch::GetValueType(handle, type));
-    EXPECT_EQ(entry.steps, ZEPJournal::Steps(ZEPJournal::Calls(ZEPSandbox::Journal())));
+    EXPECT_EQ(entry.steps, ZEPSandboxTesting::JournalSteps());
     if (entry.typeName == nullptr) {
       EXPECT_TRUE(entry.typeGivenFull ? type == realType : !type);
     } else {

@@ -11,7 +11,6 @@ namespace {
 using AccessorTest::Date;
 using AccessorTest::Details;
 using AccessorTest::EntityQueryFault;
-using AccessorTest::ExpectBalancedSince;
 using AccessorTest::kOtherSuccess;
 using AccessorTest::PartTest;
 using ZEPSandbox::AttributeScalar;
@@ -175,7 +174,7 @@ TEST_P(ListReplacement, ReplacesOldValuesInListOrder) {
             CallOrder());
   EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
   ExpectOneModifyEvent();
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // An empty list clears the attribute; the size read's code is the result,
@@ -190,7 +189,7 @@ TEST_P(ListReplacement, EmptyListRemovesEveryOldValue) {
             CallOrder());
   EXPECT_EQ((std::vector<std::string>{"2", "1"}), Removed());
   ExpectOneModifyEvent();
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // Without the old count nothing can be replaced: nothing is appended or
@@ -207,7 +206,7 @@ TEST_P(ListReplacement, FailedSizeReadChangesNothing) {
     EXPECT_EQ(Sequence({Opening(row.attribute), {Step(kGetSize, row.attribute)}, kClosing}), CallOrder());
     EXPECT_TRUE(ZEPSandbox::Events().empty());
   }
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // A failed append stops the replacement and takes the values appended
@@ -224,7 +223,7 @@ TEST_P(ListReplacement, FailedAppendRestoresOldValues) {
             CallOrder());
   EXPECT_EQ((std::vector<std::string>{"4", "3"}), Removed());
   EXPECT_TRUE(ZEPSandbox::Events().empty());
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // A failed append is rolled back from the top down, the size read afresh
@@ -340,7 +339,7 @@ TEST_P(ListReplacement, FailedAppendTakesOutOnlyWhatItAdded) {
     EXPECT_EQ(0u, NewEvents());
   }
   ZEPSandbox::ClearFaults();
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // Positive codes are success all the way: the entity query's with the
@@ -404,7 +403,7 @@ TEST_P(ListReplacement, PositiveCodesAreSuccess) {
     EXPECT_EQ(passing.events, NewEvents());
   }
   ZEPSandbox::ClearFaults();
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // A failed removal does not stop the lower ones and the change is logged,
@@ -432,7 +431,7 @@ TEST_P(ListReplacement, FailedRemovalIsReportedAfterTheEvent) {
     ExpectOneModifyEvent(eventsBefore);
   }
   ZEPSandbox::ClearFaults();
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // Of two failed removals, the first one's code is the answer.
@@ -446,7 +445,7 @@ TEST_P(ListReplacement, FirstFailedRemovalIsTheAnswer) {
   expected.push_back(row.newValues[0]);
   EXPECT_EQ(expected, Values(row.attribute));
   ExpectOneModifyEvent();
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // The last append's code is the result, a positive one unaltered; the event
@@ -460,7 +459,7 @@ TEST_P(ListReplacement, LastAppendCodeIsTheAnswer) {
   EXPECT_EQ(First(row.newValues, 3), Values(row.attribute));
   EXPECT_EQ(1, ZEPJournal::Count(ZEPSandbox::Journal(), kLogEvent));
   EXPECT_TRUE(ZEPSandbox::Events().empty());
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // ---------------------------------------------------------------- date at a position
@@ -485,7 +484,7 @@ class DateReplacement : public PartTest {
     return attributes.SetDateMva("V_dates", Date(kNewDate), position);
   }
   std::size_t NewEvents() const { return ZEPSandbox::Events().size() - _eventsBefore; }
-  void ExpectBalanced() const { ExpectBalancedSince(_mark); }
+  void ExpectBalanced() const { ZEPExpectBalancedSince(_mark); }
 
   ZEPEPsiModelAttributesPsiAdaptor2* adaptor;
 

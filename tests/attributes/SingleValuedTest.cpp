@@ -10,7 +10,6 @@ namespace {
 
 using AccessorTest::Date;
 using AccessorTest::EntityQueryFault;
-using AccessorTest::ExpectBalancedSince;
 using AccessorTest::kOtherSuccess;
 using AccessorTest::PartTest;
 using ZEPSandbox::AttributeScalar;
@@ -120,7 +119,7 @@ TEST_F(SingleValuedRead, ReadsThroughManagerAndGivesEntityBack) {
                                   kManagerGone, "Release entity"}),
         CallOrder());
     EXPECT_TRUE(ZEPSandbox::Events().empty());
-    ExpectBalancedSince(mark);
+    ZEPExpectBalancedSince(mark);
   }
 }
 
@@ -146,7 +145,7 @@ TEST_F(SingleValuedRead, PassesOnPositiveCodeWithTheValue) {
                                           "Release entity"}),
                 CallOrder());
       EXPECT_TRUE(ZEPSandbox::Events().empty());
-      ExpectBalancedSince(mark);
+      ZEPExpectBalancedSince(mark);
     }
   }
   ZEPSandbox::ClearFaults();
@@ -170,7 +169,7 @@ TEST_F(SingleValuedRead, PassesOnTheClientCoreRefusal) {
         (std::vector<std::string>{kEntityQuery, kManagerMade, std::string(row.managerCall) + "(" + row.attribute + ")",
                                   kManagerGone, "Release entity"}),
         CallOrder());
-    ExpectBalancedSince(mark);
+    ZEPExpectBalancedSince(mark);
   }
 }
 
@@ -243,7 +242,7 @@ class SingleValuedWrite : public PartTest {
 
   std::size_t EventsBefore() const { return _eventsBefore; }
   std::size_t NewEvents() const { return ZEPSandbox::Events().size() - _eventsBefore; }
-  void ExpectBalanced() const { ExpectBalancedSince(_mark); }
+  void ExpectBalanced() const { ZEPExpectBalancedSince(_mark); }
 
   ZEPEPsiModelAttributesPsiAdaptor2* adaptor;
 
@@ -364,7 +363,7 @@ TEST_F(SingleValuedWrite, TreeOrderIsDroppedByTheRealWriteOnly) {
 
   EXPECT_EQ(std::vector<AttributeScalar>{AttributeScalar{9}}, Values("V_TreeOrder"));
   ExpectOneModifyEvent();
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // Only the name itself is dropped: a longer name, another case or a shorter
@@ -420,7 +419,7 @@ TEST_F(ModifyAttributeEvent, AnswersSuccessWhateverTheLogAnswers) {
     EXPECT_HR(S_OK, adaptor->LogModifyAttrEvent());
     EXPECT_EQ(kEventSteps, CallOrder());
   }
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 // ---------------------------------------------------------------- derived extension
@@ -588,7 +587,7 @@ TEST_F(AccessorOpening, EmptyNameWritesAndLogsNothing) {
     }
     EXPECT_EQ(before, ZEPSandbox::ReadAttributes(part));
     EXPECT_TRUE(ZEPSandbox::Events().empty());
-    ExpectBalancedSince(mark);
+    ZEPExpectBalancedSince(mark);
   }
 }
 
@@ -644,7 +643,7 @@ TEST_F(AccessorOpening, WithoutEntityAnswersGeneralFailure) {
       }
       EXPECT_EQ(before, ZEPSandbox::ReadAttributes(part));
       EXPECT_TRUE(ZEPSandbox::Events().empty());
-      ExpectBalancedSince(mark);
+      ZEPExpectBalancedSince(mark);
     }
   }
   ZEPSandbox::ClearFaults();
@@ -794,7 +793,7 @@ TEST_F(FixedAnswers, AnswerAtOnceWithoutTouchingAnything) {
     }
   }
   EXPECT_TRUE(ZEPSandbox::Events().empty());
-  ExpectBalancedSince(mark);
+  ZEPExpectBalancedSince(mark);
 }
 
 }  // namespace

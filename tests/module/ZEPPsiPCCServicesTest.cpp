@@ -269,12 +269,9 @@ TEST_P(ZEPPsiPCCServicesTest, FollowsTheFailureTable) {
   EXPECT_HR(c.expected, hr);
   EXPECT_EQ(c.calls, ServiceCalls(journal, specializedEntity)) << ZEPJournal::Describe(journal);
 
-  std::vector<ZEPSandbox::TraceLine> const lines = ZEPSandbox::TraceLines();
-  ASSERT_EQ(c.traceTexts.size(), lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(kMethodName, lines[i].heading);
-    EXPECT_EQ(c.traceTexts[i], lines[i].text);
-  }
+  std::vector<::testing::Matcher<ZEPSandbox::TraceLine const&>> lines;
+  for (std::string const& text : c.traceTexts) lines.push_back(ZEPSandboxTesting::IsTraceLine(kMethodName, text));
+  EXPECT_THAT(ZEPSandbox::TraceLines(), ::testing::ElementsAreArray(lines));
 
   if (c.afterwards == Afterwards::AsItCame) {
     EXPECT_EQ(onEntry, baseEntity);

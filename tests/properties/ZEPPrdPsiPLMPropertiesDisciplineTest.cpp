@@ -94,14 +94,10 @@ TEST_F(DisciplineTest, FoundTypeIsAddedOntoTheObject) {
     ASSERT_LE(0, added);
     EXPECT_EQ(label, journal[added].object);
     EXPECT_EQ(ZEPSandbox::KeyLabel(ZEPPsiPrdModelerKeyRegistration::PrdModelerKey), journal[added].detail);
-    std::vector<ZEPSandbox::Event> const events = ZEPSandbox::Events();
-    ASSERT_EQ(row.events, events.size());
-    for (ZEPSandbox::Event const& event : events) {
-      EXPECT_EQ("Product", event.category);
-      EXPECT_EQ(kPropertiesName, event.objectType);
-      EXPECT_EQ(ZEPSandbox::LabelOf(adaptor), event.objectId);
-      EXPECT_EQ(ZEPPLMModelerEventModifyAttribute, event.action);
-    }
+    EXPECT_THAT(ZEPSandbox::Events(), ::testing::AllOf(::testing::SizeIs(row.events),
+                                                       ::testing::Each(ZEPSandboxTesting::IsEvent(
+                                                           "Product", kPropertiesName, ZEPSandbox::LabelOf(adaptor),
+                                                           ZEPPLMModelerEventModifyAttribute))));
 
     // Through the single-property setter, any of these is a discipline set.
     Restart();

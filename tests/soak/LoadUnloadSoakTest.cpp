@@ -219,11 +219,11 @@ class LoadUnloadSoak : public ZEPLoaderTest {
       }
     }
 
-    using Values = std::vector<ZEPSandbox::AttributeScalar>;
-    ASSERT_EQ(Values{cycle}, ZEPSandbox::ReadAttribute(part, "V_count"));
-    ASSERT_EQ((Values{cycle, -1}), ZEPSandbox::ReadAttribute(part, "V_counts"));
-    ASSERT_EQ(Values{nature}, ZEPSandbox::ReadAttribute(part, "V_nature"));
-    ASSERT_EQ(Values{std::string("Usage")}, ZEPSandbox::ReadAttribute(part, "V_usage"));
+    using ZEPSandboxTesting::HoldsAttribute;
+    ASSERT_THAT(part, HoldsAttribute("V_count", cycle));
+    ASSERT_THAT(part, HoldsAttribute("V_counts", cycle, -1));
+    ASSERT_THAT(part, HoldsAttribute("V_nature", nature));
+    ASSERT_THAT(part, HoldsAttribute("V_usage", "Usage"));
     ASSERT_EQ("MechanicalDiscipline", ZEPSandbox::DisciplineOf(part));
   }
 };

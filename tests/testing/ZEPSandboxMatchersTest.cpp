@@ -123,7 +123,7 @@ TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
     bool matches;
     char const* explanation;
   } const cases[] = {
-      {"the integer", HoldsAttribute("V_count", 3), true, "whose V_count holds { 3 }"},
+      {"the integer", HoldsAttribute("V_count", 3), true, "which is Part#"},
       {"another integer", HoldsAttribute("V_count", 4), false, "whose V_count holds { 3 }"},
       {"a real is not an integer", HoldsAttribute("V_count", 3.0), false, ""},
       {"the boolean", HoldsAttribute("V_flag", true), true, "{ true }"},
@@ -134,7 +134,7 @@ TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
       {"one text of two", HoldsAttribute("V_names", "a"), false, ""},
       {"a value matcher", HoldsAttribute("V_names", "a", Not(AttributeValue("a"))), true, ""},
       {"an unset date", HoldsAttribute("V_date"), true, "{}"},
-      {"an undeclared name", HoldsAttribute("V_none"), false, "which has no attribute V_none"},
+      {"an undeclared name", HoldsAttribute("V_none"), false, "and has no attribute V_none"},
   };
   for (auto const& row : cases) {
     SCOPED_TRACE(row.name);
