@@ -14,14 +14,16 @@ set(ZEP_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 set(ZEP_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
 set(ZEP_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZEPPrdPccAdaptors)
 
-# The host's declarations, the library's class headers and the sandbox's
-# control surface, side by side as the sources include them. A folder's
+# The host's declarations, the library's class headers, the sandbox's
+# control surface and its registration of extension classes, side by side
+# as the sources include them. A folder's
 # *_internal.h headers stay behind.
 file(GLOB zep_public_headers CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/host/*.h ${PROJECT_SOURCE_DIR}/module/*.h ${PROJECT_SOURCE_DIR}/attributes/*.h
      ${PROJECT_SOURCE_DIR}/properties/*.h ${PROJECT_SOURCE_DIR}/adaptors/*.h)
 list(FILTER zep_public_headers EXCLUDE REGEX "_internal\\.h$")
 install(FILES ${zep_public_headers} ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandbox.h
+              ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandboxExtension.h
         DESTINATION ${ZEP_INSTALL_INCLUDEDIR})
 
 # The adaptor library finds the sandbox host beside it; zep-sandbox finds

@@ -4,7 +4,6 @@
 #include "ZEPPrdInstanceExtensionAdapter.h"
 #include "ZEPPrdPLMClientCoreInformSEOnActionAdaptor.h"
 #include "ZEPPrdPsiPLMPropertiesForApplicationAdaptor.h"
-#include "ZEPSandboxExtensions.h"
 
 namespace ZEPCli {
 
@@ -27,7 +26,7 @@ ZEPSandbox::ExtensionInterface Face() {
                                         &ZEPSandbox::CastExtensionTo<Extension, Interface>};
 }
 
-LibraryClass const* FindLibraryClass(std::string const& name) {
+std::vector<std::pair<std::string, LibraryClass>> const& LibraryClasses() {
   static std::vector<std::pair<std::string, LibraryClass>> const classes = {
       {"ZEPEPsiModelAttributesPsiAdaptor2",
        {Family::ModelAttributes,
@@ -50,7 +49,13 @@ LibraryClass const* FindLibraryClass(std::string const& name) {
         sizeof(ZEPPrdPLMClientCoreInformSEOnActionAdaptor),
         {Face<ZEPPrdPLMClientCoreInformSEOnActionAdaptor, ZEPPLMClientCoreInformSEOnActionAdaptor>()}}},
   };
-  for (auto const& [known, libraryClass] : classes) {
+  return classes;
+}
+
+// A base written with a leading "::" is the same class.
+LibraryClass const* FindLibraryClass(std::string name) {
+  if (name.rfind("::", 0) == 0) name.erase(0, 2);
+  for (auto const& [known, libraryClass] : LibraryClasses()) {
     if (known == name) return &libraryClass;
   }
   return nullptr;
@@ -58,16 +63,28 @@ LibraryClass const* FindLibraryClass(std::string const& name) {
 
 }  // namespace
 
-void ExtensionRecords::Record(void* context, ZEPBaseUnknown const* extension, char const* call) {
-  auto* records = static_cast<ExtensionRecords*>(context);
-  records->_records.push_back(ExtensionRecord{records->_step,
-                                              records->_labels.Translate(ZEPSandbox::LabelOf(extension)),
-                                              records->_labels.Translate(call != nullptr ? call : "")});
+void ExtensionRecords::SetStep(std::size_t step) {
+  std::vector<ZEPSandbox::ExtensionCall> calls = ZEPSandbox::ExtensionCalls();
+  if (calls.size() < _taken) _taken = 0;  // emptied since
+  for (std::size_t index = _taken; index < calls.size(); ++index) {
+    _records.push_back(
+        ExtensionRecord{_step, _labels.Translate(calls[index].extension), _labels.Translate(calls[index].call)});
+  }
+  _taken = calls.size();
+  _step = step;
 }
 
-ExtensionCatalog::ExtensionCatalog(LoadedModule const& library, LoadedModule const& extensions,
-                                   ExtensionRecords& records)
-    : _library(library), _extensions(extensions), _records(records) {}
+bool IsLibraryClass(std::string const& name) {
+  return FindLibraryClass(name) != nullptr;
+}
+
+std::string LibraryClassNames() {
+  std::string names;
+  for (auto const& [name, libraryClass] : LibraryClasses()) names += (names.empty() ? "" : ", ") + name;
+  return names;
+}
+
+ExtensionCatalog::ExtensionCatalog(LoadedModule const& library) : _library(library) {}
 
 std::optional<ExtensionMaker> ExtensionCatalog::Maker(ExtensionUse const& use, std::string& error) const {
   if (LibraryClass const* libraryClass = FindLibraryClass(use.className)) {
@@ -87,24 +104,19 @@ std::optional<ExtensionMaker> ExtensionCatalog::Maker(ExtensionUse const& use, s
     return ExtensionMaker{ZEPSandbox::ExtensionSpec{use.name, create, libraryClass->interfaces}, libraryClass->family};
   }
 
-  auto base = _extensions.Function<char const*(char const*)>(kZEPSandboxExtensionBaseSymbol);
-  auto factory = _extensions.Function<ZEPBaseUnknown*(char const*, HRESULT, ZEPSandboxExtensionRecorder, void*)>(
-      kZEPSandboxCreateExtensionSymbol);
-  char const* baseName = base != nullptr && factory != nullptr ? base(use.className.c_str()) : nullptr;
-  LibraryClass const* baseClass = baseName != nullptr ? FindLibraryClass(baseName) : nullptr;
+  std::optional<ZEPSandbox::ExtensionClass> registered = ZEPSandbox::FindExtensionClass(use.className);
+  LibraryClass const* baseClass = registered ? FindLibraryClass(registered->base) : nullptr;
   if (baseClass == nullptr) {
-    error = "unknown extension class \"" + use.className +
-            "\" (the library's: ZEPEPsiModelAttributesPsiAdaptor2, ZEPPrdPsiPLMPropertiesForApplicationAdaptor, "
-            "ZEPPrdInstanceExtensionAdapter, ZEPPrdPLMClientCoreInformSEOnActionAdaptor; the sandbox's: "
-            "RecordingModelAttributes, RefusingModelAttributes, RecordingProperties, RefusingActions)";
+    std::string names;
+    for (ZEPSandbox::ExtensionClass const& known : ZEPSandbox::ExtensionClasses())
+      names += (names.empty() ? "" : ", ") + std::string(known.name);
+    error = "unknown extension class \"" + use.className + "\" (the library's: " + LibraryClassNames() +
+            "; the registered: " + names + ")";
     return std::nullopt;
   }
-  std::string className = use.className;
-  HRESULT refusal = use.refusal;
-  ExtensionRecords* records = &_records;
-  auto create = [factory, className, refusal, records]() -> ZEPBaseUnknown* {
-    return factory(className.c_str(), refusal, &ExtensionRecords::Record, records);
-  };
+  ZEPSandbox::ExtensionSettings settings;
+  settings.refusal = use.refusal;
+  auto create = [make = registered->create, settings]() -> ZEPBaseUnknown* { return make(settings); };
   return ExtensionMaker{ZEPSandbox::ExtensionSpec{use.name, create, baseClass->interfaces}, baseClass->family};
 }
 

@@ -3,8 +3,9 @@
 
 // The extensions a scenario object can get: the adaptor library's four
 // classes, made by the library's own constructors as the host's loader
-// makes them, and the sandbox's derived extensions, made by the extensions
-// module's factory. Also the record of what the derived extensions saw.
+// makes them, and the classes that extension modules registered
+// (ZEPSandboxExtension.h), with the faces of the library class each derives
+// from. Also the record of what the derived extensions saw, per step.
 
 #include "ZEPCallCatalog.h"
 #include "ZEPLabelNames.h"
@@ -29,16 +30,16 @@ class ExtensionRecords {
  public:
   explicit ExtensionRecords(LabelNames const& labels) : _labels(labels) {}
 
-  // The recorder that ZEPSandboxCreateExtension is given, with `this` as its
-  // context.
-  static void Record(void* context, ZEPBaseUnknown const* extension, char const* call);
-
-  void SetStep(std::size_t step) { _step = step; }
+  // Takes what the extensions recorded since the last call
+  // (ZEPSandbox::ExtensionCalls) as made during the step set before, then
+  // sets `step` (0: outside the steps).
+  void SetStep(std::size_t step);
   std::vector<ExtensionRecord> const& All() const { return _records; }
 
  private:
   LabelNames const& _labels;
   std::size_t _step = 0;
+  std::size_t _taken = 0;  // the sandbox's records already in _records
   std::vector<ExtensionRecord> _records;
 };
 
@@ -47,19 +48,23 @@ struct ExtensionMaker {
   Family family;
 };
 
+// Whether `name` is one of the adaptor library's four classes.
+bool IsLibraryClass(std::string const& name);
+// The four, for messages: "ZEPEPsiModelAttributesPsiAdaptor2, ...".
+std::string LibraryClassNames();
+
 class ExtensionCatalog {
  public:
-  // Both modules must stay loaded while any extension made here lives.
-  ExtensionCatalog(LoadedModule const& library, LoadedModule const& extensions, ExtensionRecords& records);
+  // The library, and every module whose classes are registered, must stay
+  // loaded while any extension made here lives.
+  explicit ExtensionCatalog(LoadedModule const& library);
 
-  // How to make the extension; nullopt with `error` for a class neither
-  // module has.
+  // How to make the extension; nullopt with `error` for a class that is
+  // neither the library's nor registered on one of the library's classes.
   std::optional<ExtensionMaker> Maker(ExtensionUse const& use, std::string& error) const;
 
  private:
   LoadedModule const& _library;
-  LoadedModule const& _extensions;
-  ExtensionRecords& _records;
 };
 
 }  // namespace ZEPCli

@@ -25,6 +25,8 @@ class LoadedModule {
   void Unload();
   bool IsLoaded() const { return _handle != nullptr; }
   std::string const& Path() const { return _path; }
+  // Whether both hold the same loaded object (dlopen of one file twice).
+  bool IsSameModule(LoadedModule const& other) const { return _handle != nullptr && _handle == other._handle; }
 
   // Null when not loaded or the module has no such symbol.
   void* Symbol(char const* name) const;

@@ -1,6 +1,7 @@
 #include "ZEPSandboxCli.h"
 
 #include "ZEPExtensionCatalog.h"
+#include "ZEPExtensionModules.h"
 #include "ZEPLoadedModule.h"
 #include "ZEPRunReport.h"
 #include "ZEPScenario.h"
@@ -16,14 +17,15 @@ namespace ZEPCli {
 namespace {
 
 char const kUsage[] =
-    "usage: zep-sandbox [--json] [--journal | --journal-all] [--library PATH] [--extensions PATH] SCENARIO.json\n"
+    "usage: zep-sandbox [--json] [--journal | --journal-all] [--library PATH] [--extensions PATH]... SCENARIO.json\n"
     "  --json          print the report as one JSON document\n"
     "  --journal       show each step's host calls, without AddRef and Release\n"
     "  --journal-all   show each step's host calls, AddRef and Release included\n"
     "  --library       the adaptor library to load (default: the one built or installed with zep-sandbox)\n"
-    "  --extensions    the sandbox's derived extensions module to load\n"
-    "exit codes: 0 the scenario ran, 1 some of its expectations were not met, 2 unusable command line, scenario or "
-    "library\n";
+    "  --extensions    an extension module whose registered classes the scenario may name; may be given several\n"
+    "                  times (the sandbox's own recording and refusing classes are always loaded, first)\n"
+    "exit codes: 0 the scenario ran, 1 some of its expectations were not met, 2 unusable command line, scenario, "
+    "library or extension module\n";
 
 // ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, as the loader finds it.
 char const kPrdModelerKeySymbol[] = "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE";
@@ -35,7 +37,7 @@ struct CommandLine {
   bool help = false;
   JournalDetail journal = JournalDetail::None;
   std::string library;
-  std::string extensions;
+  std::vector<std::string> extensions;
 };
 
 std::optional<CommandLine> ParseCommandLine(std::vector<std::string> const& arguments, std::string& error) {
@@ -55,7 +57,12 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> const& argu
         error = argument + " needs a path";
         return std::nullopt;
       }
-      (argument == "--library" ? line.library : line.extensions) = arguments[++index];
+      std::string const& path = arguments[++index];
+      if (argument == "--library") {
+        line.library = path;
+      } else {
+        line.extensions.push_back(path);
+      }
     } else if (argument.size() > 1 && argument[0] == '-') {
       error = "unknown option " + argument;
       return std::nullopt;
@@ -73,16 +80,16 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> const& argu
   return line;
 }
 
-// Loads the library, then the extensions, and unloads them in the other
-// order, whatever happens in between. Objects made by their code must be
-// gone before this goes.
+// Loads the library, then the extension modules, and unloads them in the
+// other order, whatever happens in between. Objects made by their code must
+// be gone before this goes.
 struct Modules {
   LoadedModule library;
-  LoadedModule extensions;
+  ExtensionModules extensions;
 
   ~Modules() {
     ZEPSandbox::Reset();
-    extensions.Unload();
+    extensions.UnloadAll();
     library.Unload();
   }
 };
@@ -98,16 +105,21 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
 
   Modules modules;
   std::string libraryPath = ModulePath(line.library, ZEP_INSTALLED_ADAPTORS_LIBRARY, ZEP_ADAPTORS_LIBRARY);
-  std::string extensionsPath =
-      ModulePath(line.extensions, ZEP_INSTALLED_SANDBOX_EXTENSIONS, ZEP_SANDBOX_EXTENSIONS_MODULE);
   std::string reason;
   if (!modules.library.Load(libraryPath, reason)) {
     err << "zep-sandbox: cannot load the adaptor library " << libraryPath << ": " << reason << '\n';
     return kExitBadInput;
   }
-  if (!modules.extensions.Load(extensionsPath, reason)) {
-    err << "zep-sandbox: cannot load the sandbox extensions " << extensionsPath << ": " << reason << '\n';
+  std::string sandboxExtensions = ModulePath("", ZEP_INSTALLED_SANDBOX_EXTENSIONS, ZEP_SANDBOX_EXTENSIONS_MODULE);
+  if (!modules.extensions.Load(sandboxExtensions, "the sandbox's extension module", reason)) {
+    err << "zep-sandbox: " << reason << '\n';
     return kExitBadInput;
+  }
+  for (std::string const& path : line.extensions) {
+    if (!modules.extensions.Load(path, "the extension module", reason)) {
+      err << "zep-sandbox: " << reason << '\n';
+      return kExitBadInput;
+    }
   }
   auto const* key = static_cast<ZEPUnicodeString const*>(modules.library.Symbol(kPrdModelerKeySymbol));
   if (key == nullptr) {
@@ -120,7 +132,7 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   {
     PreparedScenario prepared;
     ExtensionRecords records(prepared.labels);
-    ExtensionCatalog catalog(modules.library, modules.extensions, records);
+    ExtensionCatalog catalog(modules.library);
     // The objects and values go, and the sandbox is emptied, while the
     // records their extensions write to still exist.
     struct ReleaseAtEnd {

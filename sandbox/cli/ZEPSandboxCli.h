@@ -5,11 +5,12 @@
 // sandbox host.
 //
 //   zep-sandbox [--json] [--journal | --journal-all] [--library PATH]
-//               [--extensions PATH] SCENARIO.json
+//               [--extensions PATH]... SCENARIO.json
 //
 // The library is loaded with dlopen at the start and unloaded with dlclose
-// at the end, as the host's loader does; the sandbox's derived extensions
-// are loaded after it and unloaded before it.
+// at the end, as the host's loader does; the extension modules (the
+// sandbox's own, then each --extensions in order) are loaded after it and
+// unloaded before it, the last first.
 
 #include <ostream>
 #include <string>
@@ -21,7 +22,7 @@ namespace ZEPCli {
 enum ExitCode : int {
   kExitSuccess = 0,             // the scenario ran; steps may have failed
   kExitExpectationsFailed = 1,  // the scenario ran and some of its expectations were not met
-  kExitBadInput = 2,            // an unusable command line or scenario, or a library that does not load
+  kExitBadInput = 2,            // an unusable command line, scenario, library or extension module
 };
 
 // `arguments` without the program name. The report goes to `out`, every

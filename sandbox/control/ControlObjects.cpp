@@ -26,6 +26,7 @@ void Reset() {
   ZEPSandboxRecording::ClearFaults();
   ZEPSandboxRecording::ClearEntries();
   ZEPSandboxTraces::ClearLines();
+  ClearExtensionCalls();
 }
 
 ZEPBaseUnknown* FindExtension(ZEPBaseUnknown const* anyMember, std::string const& name) {

@@ -3,7 +3,8 @@
 
 // The sandbox host's control surface: what tests, the command line and the
 // benchmarks use to set up a host, drive faults into it and read what
-// happened. A loaded module never calls it.
+// happened. The adaptor library never calls it; an extension module
+// registers its classes and records its calls through ZEPSandboxExtension.h.
 //
 // Identity. Every host object has a label that the journal, the ledger and
 // the event log use: a component is "<LateType>#<n>" ("Part#1"); its members
@@ -91,6 +92,7 @@
 #include "ZEPIID.h"
 #include "ZEPIValue.h"
 #include "ZEPResult.h"
+#include "ZEPSandboxExtension.h"
 #include "ZEPUnicodeString.h"
 #include "ZEPVar.h"
 
@@ -102,18 +104,20 @@
 #include <variant>
 #include <vector>
 
+#ifndef ZEP_SANDBOX_API
 #define ZEP_SANDBOX_API __attribute__((visibility("default")))
+#endif
 
 namespace ZEPSandbox {
 
 // ---------------------------------------------------------------- lifecycle
 
 // Back to an empty host: no late types, components, values, discipline or
-// product types, faults, journal, events or trace lines; services available
-// again. What a loaded module may still hold survives: issued keys and their
-// registrations, the dictionaries, the basic knowledge types and the trace
-// channels. Components whose members are still referenced are detached (IsNull
-// answers non-zero and their faces refuse work) and listed by the ledger.
+// product types, faults, journal, extension calls, events or trace lines;
+// services available again. What a loaded module may still hold survives:
+// issued keys and their registrations, the registered extension classes, the
+// dictionaries, the basic knowledge types and the trace channels. Components whose members are still referenced are
+// detached (IsNull answers non-zero and their faces refuse work) and listed by the ledger.
 ZEP_SANDBOX_API void Reset();
 
 // ---------------------------------------------------------------- data model
@@ -200,6 +204,28 @@ ZEP_SANDBOX_API void DestroyComponent(ZEPBaseUnknown const* anyMember);
 // The object's label ("Part#1", "IntegerValue#3"); for an object the sandbox
 // did not make, "object@<address>".
 ZEP_SANDBOX_API std::string LabelOf(ZEPBaseUnknown const* object);
+
+// ---------------------------------------------------------------- extension classes
+
+// The classes that modules registered (ZEP_SANDBOX_EXTENSION), in the order
+// of registration, one per name: a name's first registration. They are
+// valid while their module is loaded.
+ZEP_SANDBOX_API std::vector<ExtensionClass> ExtensionClasses();
+// The registrations of a name that was registered already, in order. Kept
+// until their module is unloaded, never found by FindExtensionClass.
+ZEP_SANDBOX_API std::vector<ExtensionClass> ExtensionClassConflicts();
+// The class registered under `name`; nullopt when there is none.
+ZEP_SANDBOX_API std::optional<ExtensionClass> FindExtensionClass(std::string const& name);
+
+struct ExtensionCall {
+  std::string extension;  // LabelOf the extension when it recorded ("Part#1/RecordingModelAttributes")
+  std::string call;       // as recorded: "SetIntegerSva(V_count, 3)"
+};
+
+// What extensions recorded with RecordExtensionCall, in order, since the
+// last Reset or ClearExtensionCalls.
+ZEP_SANDBOX_API std::vector<ExtensionCall> ExtensionCalls();
+ZEP_SANDBOX_API void ClearExtensionCalls();
 
 // ---------------------------------------------------------------- attributes
 

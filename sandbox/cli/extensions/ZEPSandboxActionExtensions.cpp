@@ -3,7 +3,7 @@
 namespace ZEPSandboxExtensionsDetail {
 
 HRESULT RefusingActions::Refuse(std::string const& call) {
-  _recorder.Record(this, call);
+  ZEPSandbox::RecordExtensionCall(this, call);
   return _refusal;
 }
 

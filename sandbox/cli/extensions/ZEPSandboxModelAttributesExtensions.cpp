@@ -31,52 +31,52 @@ std::string DateAt(ZEPTime const& value, int position) {
 }  // namespace
 
 HRESULT RecordingModelAttributes::SetStringSva(ZEPString const& name, ZEPUnicodeString const& value) {
-  _recorder.Record(this, Named("SetStringSva", name, QuotedText(value)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetStringSva", name, QuotedText(value)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetStringSva(name, value);
 }
 HRESULT RecordingModelAttributes::SetStringMva(ZEPString const& name, ZEPListValZEPUnicodeString const& values) {
-  _recorder.Record(this, Named("SetStringMva", name, Texts(values)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetStringMva", name, Texts(values)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetStringMva(name, values);
 }
 HRESULT RecordingModelAttributes::SetBooleanSva(ZEPString const& name, unsigned char value) {
-  _recorder.Record(this, Named("SetBooleanSva", name, BooleanText(value)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetBooleanSva", name, BooleanText(value)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetBooleanSva(name, value);
 }
 HRESULT RecordingModelAttributes::SetBooleanMva(ZEPString const& name, ZEPListValZEPBoolean const& values) {
-  _recorder.Record(this, Named("SetBooleanMva", name, Booleans(values)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetBooleanMva", name, Booleans(values)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetBooleanMva(name, values);
 }
 HRESULT RecordingModelAttributes::SetDoubleSva(ZEPString const& name, double value) {
-  _recorder.Record(this, Named("SetDoubleSva", name, RealText(value)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetDoubleSva", name, RealText(value)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetDoubleSva(name, value);
 }
 HRESULT RecordingModelAttributes::SetDoubleMva(ZEPString const& name, ZEPRawColldouble const& values) {
-  _recorder.Record(this, Named("SetDoubleMva", name, Reals(values)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetDoubleMva", name, Reals(values)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetDoubleMva(name, values);
 }
 HRESULT RecordingModelAttributes::SetIntegerSva(ZEPString const& name, int value) {
-  _recorder.Record(this, Named("SetIntegerSva", name, std::to_string(value)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetIntegerSva", name, std::to_string(value)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerSva(name, value);
 }
 HRESULT RecordingModelAttributes::SetIntegerMva(ZEPString const& name, ZEPRawCollint const& values) {
-  _recorder.Record(this, Named("SetIntegerMva", name, Integers(values)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetIntegerMva", name, Integers(values)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerMva(name, values);
 }
 HRESULT RecordingModelAttributes::SetDateSva(ZEPString const& name, ZEPTime const& value) {
-  _recorder.Record(this, Named("SetDateSva", name, DateText(value)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetDateSva", name, DateText(value)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetDateSva(name, value);
 }
 HRESULT RecordingModelAttributes::SetDateMva(ZEPString const& name, ZEPTime const& value, int position) {
-  _recorder.Record(this, Named("SetDateMva", name, DateAt(value, position)));
+  ZEPSandbox::RecordExtensionCall(this, Named("SetDateMva", name, DateAt(value, position)));
   return ZEPEPsiModelAttributesPsiAdaptor2::SetDateMva(name, value, position);
 }
 HRESULT RecordingModelAttributes::SetDiscipline(ZEPUnicodeString const& discipline) {
-  _recorder.Record(this, "SetDiscipline(" + QuotedText(discipline) + ")");
+  ZEPSandbox::RecordExtensionCall(this, "SetDiscipline(" + QuotedText(discipline) + ")");
   return SetStringSva("V_discipline", discipline);
 }
 
 HRESULT RefusingModelAttributes::Refuse(std::string const& call) {
-  _recorder.Record(this, call);
+  ZEPSandbox::RecordExtensionCall(this, call);
   return _refusal;
 }
 

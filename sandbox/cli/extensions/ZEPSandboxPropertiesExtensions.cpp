@@ -14,23 +14,23 @@ std::string ValueText(ZEPIValue const* value) {
 }  // namespace
 
 HRESULT RecordingProperties::SetNatureValue(ZEPIValue* nature) {
-  _recorder.Record(this, "SetNatureValue(" + ValueText(nature) + ")");
+  ZEPSandbox::RecordExtensionCall(this, "SetNatureValue(" + ValueText(nature) + ")");
   return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetNatureValue(nature);
 }
 
 HRESULT RecordingProperties::SetDisciplineValue(ZEPIValue* discipline) {
-  _recorder.Record(this, "SetDisciplineValue(" + ValueText(discipline) + ")");
+  ZEPSandbox::RecordExtensionCall(this, "SetDisciplineValue(" + ValueText(discipline) + ")");
   return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetDisciplineValue(discipline);
 }
 
 HRESULT RecordingProperties::SetUsageValue(ZEPIValue* usage) {
-  _recorder.Record(this, "SetUsageValue(" + ValueText(usage) + ")");
+  ZEPSandbox::RecordExtensionCall(this, "SetUsageValue(" + ValueText(usage) + ")");
   return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetUsageValue(usage);
 }
 
 HRESULT RecordingProperties::SetApplicativeParameters(ZEPIValue* discipline, ZEPIValue* usage, ZEPIValue* nature) {
-  _recorder.Record(this, "SetApplicativeParameters(" + ValueText(discipline) + ", " + ValueText(usage) + ", " +
-                             ValueText(nature) + ")");
+  ZEPSandbox::RecordExtensionCall(this, "SetApplicativeParameters(" + ValueText(discipline) + ", " + ValueText(usage) +
+                                            ", " + ValueText(nature) + ")");
   return ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetApplicativeParameters(discipline, usage, nature);
 }
 

@@ -1,4 +1,4 @@
-#include "ZEPExtensionRecorder.h"
+#include "ZEPExtensionTexts.h"
 
 namespace ZEPSandboxExtensionsDetail {
 

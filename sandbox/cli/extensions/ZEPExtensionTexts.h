@@ -1,27 +1,17 @@
-#ifndef ZEPExtensionRecorder_h
-#define ZEPExtensionRecorder_h
+#ifndef ZEPExtensionTexts_h
+#define ZEPExtensionTexts_h
 
-// What the sandbox's derived extensions share: where their records go and
-// how they write the arguments of a call.
+// How the sandbox's derived extensions write the arguments of a call they
+// record.
 
 #include "ZEPCollection.h"
 #include "ZEPRealText.h"
-#include "ZEPSandboxExtensions.h"
 #include "ZEPTime.h"
 #include "ZEPUnicodeString.h"
 
 #include <string>
 
 namespace ZEPSandboxExtensionsDetail {
-
-struct Recorder {
-  ZEPSandboxExtensionRecorder sink = nullptr;
-  void* context = nullptr;
-
-  void Record(ZEPBaseUnknown const* extension, std::string const& call) const {
-    if (sink != nullptr) sink(context, extension, call.c_str());
-  }
-};
 
 // The shortest decimal text that reads back to the same double.
 using ZEPSandboxTexts::RealText;

@@ -1,0 +1,10 @@
+#include "ZEPSandboxExtensionClasses.h"
+
+namespace ZEPSandboxExtensionsDetail {
+
+ZEP_SANDBOX_EXTENSION(RecordingModelAttributes, ZEPEPsiModelAttributesPsiAdaptor2)
+ZEP_SANDBOX_EXTENSION(RefusingModelAttributes, ZEPEPsiModelAttributesPsiAdaptor2)
+ZEP_SANDBOX_EXTENSION(RecordingProperties, ZEPPrdPsiPLMPropertiesForApplicationAdaptor)
+ZEP_SANDBOX_EXTENSION(RefusingActions, ZEPPrdPLMClientCoreInformSEOnActionAdaptor)
+
+}  // namespace ZEPSandboxExtensionsDetail
