@@ -1,0 +1,187 @@
+// Extension modules of the user's own: each module is checked as it loads,
+// a fault is one line naming the module and the class with exit code 2;
+// a registered class is made for the scenario, reached through the faces of
+// the library class it derives from, and its records reach the report under
+// the step that made the call.
+
+#include "ZEPSandboxCliTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using ::testing::StartsWith;
+
+std::string Module(std::string const& name) {
+  return std::string(ZEP_TEST_MODULES_DIR) + "/" + name + ".so";
+}
+
+std::vector<std::string> WithModules(std::vector<std::string> const& modules) {
+  std::vector<std::string> arguments;
+  for (std::string const& module : modules) {
+    arguments.push_back("--extensions");
+    arguments.push_back(module);
+  }
+  return arguments;
+}
+
+char const kGaugeScenario[] = R"({
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"},
+                                                {"name": "V_nature", "kind": "string"}]}],
+  "objects": [{"name": "part", "lateType": "Part",
+               "extensions": [{"class": "GaugeModelAttributes", "name": "gauge", "refusal": "E_FAIL"},
+                              "RecordingProperties", "GaugeActions"]}],
+  "values": {"three": {"integer": 3}, "steel": {"string": "steel"}},
+  "steps": [
+    {"call": "InitialSetValue", "object": "part", "attribute": "V_count", "value": "three"},
+    {"call": "SetIntegerSva", "object": "part", "attribute": "V_count", "value": -1},
+    {"call": "SetNatureValue", "object": "part", "value": "steel"},
+    {"call": "BeforeDeleteInContext", "object": "part", "context": 2},
+    {"call": "BeforeDelete", "object": "part"}
+  ]
+})";
+
+// A module that is missing, registers nothing, registers a name twice or a
+// name taken by another module, the sandbox or the library, or names a
+// base that is none of the library's classes stops the run before anything
+// is made, with one line that names the module and the class.
+TEST(ExtensionModules, EachFaultIsOneLineNamingModuleAndClass) {
+  struct Case {
+    char const* name;
+    std::vector<std::string> modules;
+    std::string line;  // the whole complaint, or its start when `whole` is false
+    bool whole;
+  };
+  std::string const gauge = Module("ZEPGaugeModule");
+  Case const cases[] = {
+      {"missing",
+       {Module("ZEPMissingModule")},
+       "zep-sandbox: cannot load the extension module " + Module("ZEPMissingModule") + ": ",
+       false},
+      {"missing after a good one",
+       {gauge, Module("ZEPMissingModule")},
+       "zep-sandbox: cannot load the extension module " + Module("ZEPMissingModule") + ": ",
+       false},
+      {"no registration",
+       {Module("ZEPEmptyModule")},
+       "zep-sandbox: the extension module " + Module("ZEPEmptyModule") +
+           " registers no extension class (each is named with ZEP_SANDBOX_EXTENSION)",
+       true},
+      {"a name twice in one module",
+       {Module("ZEPTwiceModule")},
+       "zep-sandbox: the extension module " + Module("ZEPTwiceModule") +
+           " registers the class \"TwinProperties\" twice",
+       true},
+      {"a name of another module",
+       {gauge, Module("ZEPGaugeRivalModule")},
+       "zep-sandbox: the extension module " + Module("ZEPGaugeRivalModule") +
+           " registers the class \"GaugeModelAttributes\", which the extension module " + gauge + " registers already",
+       true},
+      {"the other module's complaint when it comes first",
+       {Module("ZEPGaugeRivalModule"), gauge},
+       "zep-sandbox: the extension module " + gauge +
+           " registers the class \"GaugeModelAttributes\", which the extension module " +
+           Module("ZEPGaugeRivalModule") + " registers already",
+       true},
+      {"a name of the sandbox's",
+       {Module("ZEPSandboxNameModule")},
+       "zep-sandbox: the extension module " + Module("ZEPSandboxNameModule") +
+           " registers the class \"RecordingModelAttributes\", which the sandbox's extension module " +
+           ZEP_SANDBOX_EXTENSIONS_MODULE + " registers already",
+       true},
+      {"a name of the library's",
+       {Module("ZEPLibraryNameModule")},
+       "zep-sandbox: the extension module " + Module("ZEPLibraryNameModule") +
+           " registers the class \"ZEPPrdInstanceExtensionAdapter\", which is the name of an adaptor library class",
+       true},
+      {"a base that is not the library's",
+       {Module("ZEPUnknownBaseModule")},
+       "zep-sandbox: the extension module " + Module("ZEPUnknownBaseModule") +
+           " registers the class \"LengthModelAttributes\" on the base \"MeasuredModelAttributes\", which is none of "
+           "the adaptor library's classes (ZEPEPsiModelAttributesPsiAdaptor2, "
+           "ZEPPrdPsiPLMPropertiesForApplicationAdaptor, ZEPPrdInstanceExtensionAdapter, "
+           "ZEPPrdPLMClientCoreInformSEOnActionAdaptor)",
+       true},
+      {"one module given twice",
+       {gauge, gauge},
+       "zep-sandbox: the extension module " + gauge + " is loaded already, as " + gauge,
+       true},
+  };
+  ScenarioFile scenario("scenario.json", kGaugeScenario);
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> arguments = WithModules(row.modules);
+    arguments.push_back(scenario.Path());
+    ProgramRun run = RunZepSandbox(arguments);
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+    EXPECT_EQ('\n', run.err.back());
+    if (row.whole) {
+      EXPECT_EQ(row.line + "\n", run.err);
+    } else {
+      EXPECT_THAT(run.err, StartsWith(row.line));
+    }
+  }
+}
+
+// The user's classes beside the sandbox's on one object: each step reaches
+// the extension whose base's face it calls, the library's dispatch calls
+// the user's override through the virtual table, the scenario's refusal
+// reaches the class that takes settings, a positive code comes back
+// unaltered, and each record lands under the step that made it, in order.
+TEST(ExtensionModules, UserClassesAreMadeReachedAndRecordedPerStep) {
+  ScenarioFile scenario("scenario.json", kGaugeScenario);
+  std::vector<std::string> arguments = WithModules({Module("ZEPGaugeModule")});
+  arguments.push_back("--json");
+  arguments.push_back(scenario.Path());
+  ProgramRun run = RunZepSandbox(arguments);
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  nlohmann::json report = ParseReport(run);
+  ASSERT_TRUE(report.is_object());
+  nlohmann::json const& steps = report["steps"];
+  ASSERT_EQ(5u, steps.size());
+
+  struct Step {
+    char const* extension;
+    char const* result;
+    std::vector<std::string> calls;
+  };
+  Step const expected[] = {
+      {"part/gauge", "0x00000000", {"part/gauge.SetIntegerSva(V_count, 3)"}},
+      {"part/gauge", "0x80004005", {"part/gauge.SetIntegerSva(V_count, -1)"}},
+      {"part/RecordingProperties",
+       "0x00000000",
+       {"part/RecordingProperties.SetNatureValue(steel)", "part/gauge.SetStringSva(V_nature, steel)"}},
+      {"part/GaugeActions", "0x00000001", {"part/GaugeActions.BeforeDeleteInContext(2)"}},
+      {"part/GaugeActions", "0x00000000", {}},
+  };
+  for (std::size_t index = 0; index < steps.size(); ++index) {
+    SCOPED_TRACE("step " + std::to_string(index + 1));
+    EXPECT_EQ(expected[index].extension, steps[index]["extension"]);
+    EXPECT_EQ(expected[index].result, steps[index]["result"]["code"]);
+    EXPECT_EQ(expected[index].calls, steps[index]["extensionCalls"].get<std::vector<std::string>>());
+  }
+  // The refused count wrote nothing over the dispatched one.
+  nlohmann::json const& attributes = report["objects"][0]["attributes"];
+  ASSERT_EQ(2u, attributes.size());
+  EXPECT_EQ(3, attributes[0]["value"]);
+  EXPECT_EQ("steel", attributes[1]["value"]);
+}
+
+// Without --extensions the user's classes are unknown; the sandbox's own
+// are there all the same.
+TEST(ExtensionModules, UserClassesNeedTheirModule) {
+  ScenarioFile scenario("scenario.json", kGaugeScenario);
+  ProgramRun run = RunZepSandbox({scenario.Path()});
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_THAT(run.err, ::testing::HasSubstr("unknown extension class \"GaugeModelAttributes\""));
+  EXPECT_THAT(run.err, ::testing::HasSubstr("the registered: RecordingModelAttributes, RefusingModelAttributes, "
+                                            "RecordingProperties, RefusingActions)"));
+}
+
+}  // namespace
