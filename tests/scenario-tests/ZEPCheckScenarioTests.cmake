@@ -4,29 +4,34 @@
 # its output show the reason.
 #
 #   cmake -DZEP_SANDBOX_PROGRAM=<zep-sandbox> -DZEP_SCENARIO_TESTS_MODULE=<ZEPScenarioTests.cmake>
+#         -DZEP_GAUGE_MODULE=<module> -DZEP_GAUGE_RIVAL_MODULE=<module>
 #         -DWORK_DIR=<folder> -P ZEPCheckScenarioTests.cmake
 cmake_minimum_required(VERSION 3.25)
 set(project_dir ${CMAKE_CURRENT_LIST_DIR}/project)
-# The two folders as they appear in the rows' regular expressions.
+# The paths as they appear in the rows' regular expressions.
 string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" project_pattern "${project_dir}")
-string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" work_pattern "${WORK_DIR}")
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" gauge_pattern "${ZEP_GAUGE_MODULE}")
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" rival_pattern "${ZEP_GAUGE_RIVAL_MODULE}")
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${project_dir} -B ${WORK_DIR} -DZEP_SANDBOX_PROGRAM=${ZEP_SANDBOX_PROGRAM}
-          -DZEP_SCENARIO_TESTS_MODULE=${ZEP_SCENARIO_TESTS_MODULE}
+          -DZEP_SCENARIO_TESTS_MODULE=${ZEP_SCENARIO_TESTS_MODULE} -DZEP_GAUGE_MODULE=${ZEP_GAUGE_MODULE}
+          -DZEP_GAUGE_RIVAL_MODULE=${ZEP_GAUGE_RIVAL_MODULE}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the project that uses zep_add_scenario_tests does not configure:\n${output}")
 endif()
 
-# Each row: how ctest selects the test (-R a name, -L a label); PASS or FAIL; a text its output must
-# show (a regular expression), or none.
+# Each row: how ctest selects the test (-R a name, -L a label); PASS or
+# FAIL; a text its output must show (a regular expression), or none.
 set(rows
     "-R|^scenario\\.met$|PASS|"
     "-R|^scenario\\.unmet$|FAIL|unmet\\.json:6:49: part V_count: expected 4, got 3"
     "-R|^scenario\\.bad$|FAIL|zep-sandbox: [^\n]*bad\\.json:3:49: unknown object \"bracket\""
-    "-R|^module-path\\.met$|FAIL|${project_pattern}/modules/no-such-module\\.so"
-    "-L|^modules$|FAIL|module-target\\.met[^\n]*\n.*${work_pattern}/libAbsentModule\\.so")
+    "-L|^modules$|PASS|"
+    "-R|^rival-second\\.gauge$|FAIL|${rival_pattern} registers the class \"GaugeModelAttributes\""
+    "-R|^rival-first\\.gauge$|FAIL|${gauge_pattern} registers the class \"GaugeModelAttributes\""
+    "-R|^module-path\\.met$|FAIL|${project_pattern}/modules/no-such-module\\.so")
 set(faults "")
 foreach(row IN LISTS rows)
   string(REPLACE "|" ";" row "${row}")
