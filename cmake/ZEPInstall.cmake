@@ -2,8 +2,9 @@
 # with their SOVERSION, zep-sandbox with the sandbox's extensions module, a
 # CMake package (find_package(ZEPPrdPccAdaptors CONFIG) gives the imported
 # targets ZEPPrdPccAdaptors::ZEPPrdPccAdaptors, ZEPPrdPccAdaptors::ZEPSandboxHost
-# and ZEPPrdPccAdaptors::zep-sandbox, with the tests built the GoogleTest kit
-# ZEPPrdPccAdaptors::ZEPSandboxTesting, and the function zep_add_scenario_tests)
+# and ZEPPrdPccAdaptors::zep-sandbox, the GoogleTest kit
+# ZEPPrdPccAdaptors::ZEPSandboxTesting unless ZEP_TESTING_KIT is off and the
+# tests are not built, and the function zep_add_scenario_tests)
 # and a pkg-config file. Every installed path is relative to the prefix, so a
 # staged install can be moved.
 include(GNUInstallDirs)

@@ -5,14 +5,12 @@
 
 // The model attributes of a module whose quantities are never negative: an
 // integer below zero is written as zero. Everything else is the product
-// modeler's behaviour, and the product modeler's knowledge dispatch reaches
-// this setter through the virtual table.
+// modeler's behaviour, and the product modeler's knowledge dispatch
+// (InitialSetValue) reaches this setter through the virtual table. Each call
+// it receives is recorded for the sandbox's readers (RecordExtensionCall).
 class ZEPQuantityModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
  public:
   HRESULT SetIntegerSva(ZEPString const& name, int value) override;
-
-  // How many integer writes reached this class.
-  int integerWrites = 0;
 };
 
 #endif

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the project, installs it into a staging prefix, and builds and runs
-# this downstream project against the installed package: once through its
-# CMake package, once through its pkg-config file. Then runs the installed
-# zep-sandbox on the typical request.
+# Builds the project, installs it into a staging prefix, and builds this
+# downstream project against the installed package through its CMake
+# package, then runs its ctest: the kit's tests of the extensions and the
+# scenario files on the extension module. Builds the module once more
+# through the package's pkg-config file and runs a scenario on it with the
+# installed zep-sandbox, and that zep-sandbox on the typical request.
 #
 #   examples/derived-extension/run-against-staged-install.sh [WORK_DIR]
 #
 # WORK_DIR (default: build/staged-install) holds the builds and the prefix.
+# CMAKE_BUILD_PARALLEL_LEVEL (default 4) is how many compilations run at once.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -14,6 +17,7 @@ work="${1:-$root/build/staged-install}"
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"
 prefix="$work/prefix"
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-4}"
 
 cmake -S "$root" -B "$work/project" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DZEP_WARNINGS_AS_ERRORS=ON >/dev/null
@@ -24,14 +28,17 @@ cmake --install "$work/project" --prefix "$prefix" >/dev/null
 cmake -S "$here" -B "$work/downstream" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DZEP_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$work/downstream"
-"$work/downstream/zep-derived-extension-check"
+ctest --test-dir "$work/downstream" --output-on-failure
 
 if command -v pkg-config >/dev/null; then
+  mkdir -p "$work/pkg-config"
+  module="$work/pkg-config/libzep-derived-extensions.so"
   # shellcheck disable=SC2046 # the flags are separate words on purpose
-  c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror "$here/ZEPQuantityModelAttributes.cpp" "$here/main.cpp" \
+  c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror -shared -fPIC "$here/ZEPQuantityModelAttributes.cpp" \
+    "$here/ZEPCheckedNatureProperties.cpp" "$here/ZEPDerivedExtensions.cpp" \
     $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs ZEPPrdPccAdaptors) \
-    -Wl,-rpath,"$prefix/lib" -o "$work/pkg-config-check"
-  "$work/pkg-config-check"
+    -Wl,-rpath,"$prefix/lib" -o "$module"
+  "$prefix/bin/zep-sandbox" --extensions "$module" "$here/scenarios/quantities.json"
 else
   echo "pkg-config is not installed: the build through the pkg-config file is skipped" >&2
 fi
