@@ -4,6 +4,8 @@
 // the library class it derives from, and its records reach the report under
 // the step that made the call.
 
+#include "ZEPExtensionModules.h"
+#include "ZEPSandbox.h"
 #include "ZEPSandboxCliTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +19,12 @@ using ::testing::StartsWith;
 
 std::string Module(std::string const& name) {
   return std::string(ZEP_TEST_MODULES_DIR) + "/" + name + ".so";
+}
+
+std::vector<std::string> RegisteredNames(std::vector<ZEPSandbox::ExtensionClass> const& classes) {
+  std::vector<std::string> names;
+  for (ZEPSandbox::ExtensionClass const& known : classes) names.push_back(known.name);
+  return names;
 }
 
 std::vector<std::string> WithModules(std::vector<std::string> const& modules) {
@@ -182,6 +190,32 @@ TEST(ExtensionModules, UserClassesNeedTheirModule) {
   EXPECT_THAT(run.err, ::testing::HasSubstr("unknown extension class \"GaugeModelAttributes\""));
   EXPECT_THAT(run.err, ::testing::HasSubstr("the registered: RecordingModelAttributes, RefusingModelAttributes, "
                                             "RecordingProperties, RefusingActions)"));
+}
+
+// A module's registrations live as long as it is loaded: made by dlopen,
+// withdrawn by dlclose, a refused module's conflict included, so that
+// nothing of an unloaded module is left to be made.
+TEST(ExtensionModules, UnloadingWithdrawsWhatEachModuleRegistered) {
+  ASSERT_TRUE(ZEPSandbox::ExtensionClasses().empty());
+  std::string error;
+  {
+    ZEPCli::ExtensionModules modules;
+    ASSERT_TRUE(modules.Load(Module("ZEPGaugeModule"), "the extension module", error)) << error;
+    EXPECT_EQ((std::vector<std::string>{"GaugeModelAttributes", "GaugeActions"}),
+              RegisteredNames(ZEPSandbox::ExtensionClasses()));
+    EXPECT_FALSE(modules.Load(Module("ZEPGaugeRivalModule"), "the extension module", error));
+    EXPECT_EQ((std::vector<std::string>{"GaugeModelAttributes"}),
+              RegisteredNames(ZEPSandbox::ExtensionClassConflicts()));
+
+    modules.UnloadAll();
+    EXPECT_TRUE(ZEPSandbox::ExtensionClasses().empty());
+    EXPECT_TRUE(ZEPSandbox::ExtensionClassConflicts().empty());
+
+    // Loaded again after the unload, the module registers afresh.
+    ASSERT_TRUE(modules.Load(Module("ZEPGaugeModule"), "the extension module", error)) << error;
+    EXPECT_EQ(2u, ZEPSandbox::ExtensionClasses().size());
+  }
+  EXPECT_TRUE(ZEPSandbox::ExtensionClasses().empty());
 }
 
 }  // namespace
