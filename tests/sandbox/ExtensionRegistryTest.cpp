@@ -113,6 +113,21 @@ TEST_F(ExtensionRegistryTest, SecondRegistrationOfANameIsAConflictUntilWithdrawn
   EXPECT_TRUE(ZEPSandbox::ExtensionClassConflicts().empty());
 }
 
+// A registration without a name or a base is none: nothing is added that
+// a lookup would have to read.
+TEST_F(ExtensionRegistryTest, IncompleteRegistrationsAreIgnored) {
+  ZEPSandbox::ExtensionClass const nameless{nullptr, "ZEPBaseUnknown", &MakeOther};
+  ZEPSandbox::ExtensionClass const baseless{"BaselessProbe", nullptr, &MakeOther};
+  ZEPSandbox::RegisterExtensionClass(nullptr);
+  ZEPSandbox::RegisterExtensionClass(&nameless);
+  ZEPSandbox::RegisterExtensionClass(&baseless);
+  EXPECT_EQ((std::vector<std::string>{"SettledProbe", "PlainProbe", "DerivedProbe"}),
+            Names(ZEPSandbox::ExtensionClasses()));
+  EXPECT_FALSE(ZEPSandbox::FindExtensionClass("BaselessProbe"));
+  ZEPSandbox::WithdrawExtensionClass(&nameless);
+  ZEPSandbox::WithdrawExtensionClass(&baseless);
+}
+
 // Records keep their order and the label each extension had when it
 // recorded, make no host call, and go with Reset or ClearExtensionCalls;
 // registrations survive Reset, as a loaded module's must.

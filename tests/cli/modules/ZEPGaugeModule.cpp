@@ -45,4 +45,5 @@ class GaugeActions : public ZEPPrdPLMClientCoreInformSEOnActionAdaptor {
 }  // namespace
 
 ZEP_SANDBOX_EXTENSION(GaugeModelAttributes, ZEPEPsiModelAttributesPsiAdaptor2)
-ZEP_SANDBOX_EXTENSION(GaugeActions, ZEPPrdPLMClientCoreInformSEOnActionAdaptor);
+// A base written from the global namespace is the same class.
+ZEP_SANDBOX_EXTENSION(GaugeActions, ::ZEPPrdPLMClientCoreInformSEOnActionAdaptor);
