@@ -35,6 +35,15 @@ std::vector<ZEPSandbox::JournalEntry> JournalCalls() {
   return ZEPJournal::Calls(ZEPSandbox::Journal());
 }
 
+std::vector<std::string> ExtensionCallsOf(ZEPBaseUnknown const* extension) {
+  std::string const label = ZEPSandbox::LabelOf(extension);
+  std::vector<std::string> calls;
+  for (ZEPSandbox::ExtensionCall const& record : ZEPSandbox::ExtensionCalls()) {
+    if (record.extension == label) calls.push_back(record.call);
+  }
+  return calls;
+}
+
 void PrintTo(AttributeValue const& value, std::ostream* os) {
   struct Printer {
     std::ostream* os;
@@ -114,6 +123,10 @@ void PrintTo(Event const& event, std::ostream* os) {
 
 void PrintTo(TraceLine const& line, std::ostream* os) {
   *os << line.heading << ": " << ::testing::PrintToString(line.text);
+}
+
+void PrintTo(ExtensionCall const& call, std::ostream* os) {
+  *os << call.extension << "." << call.call;
 }
 
 void PrintTo(HeldReference const& held, std::ostream* os) {

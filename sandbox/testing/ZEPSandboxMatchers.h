@@ -7,9 +7,11 @@
 //   EXPECT_THAT(JournalSteps(), ElementsAre("ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr",
 //                                           "ZEPPLMClientCoreAttrMgr::SetInteger(V_count)", ...));
 //   EXPECT_THAT(ZEPSandbox::Events(), ElementsAre(IsEvent("Product", "Part", ZEPPLMModelerEventModifyAttribute)));
-//   EXPECT_THAT(ZEPSandbox::TraceLines(), ElementsAre(IsTraceLine("ZEPPsiPCCServices::GetBaseEntity",
-//   HasSubstr("E_FAIL")))); EXPECT_THAT(AttributeValues(part, "V_count"), ElementsAre(3)); EXPECT_THAT(part,
-//   HoldsAttribute("V_names", "a", "b"));
+//   EXPECT_THAT(ZEPSandbox::TraceLines(),
+//               ElementsAre(IsTraceLine("ZEPPsiPCCServices::GetBaseEntity", HasSubstr("E_FAIL"))));
+//   EXPECT_THAT(AttributeValues(part, "V_count"), ElementsAre(3));
+//   EXPECT_THAT(part, HoldsAttribute("V_names", "a", "b"));
+//   EXPECT_THAT(ExtensionCallsOf(extension), ElementsAre("SetIntegerSva(V_count, 3)"));
 //
 // Every argument of a matcher is a value or a matcher of its own.
 
@@ -96,6 +98,20 @@ template <class Heading, class Text>
                           ::testing::Field("text", &ZEPSandbox::TraceLine::text, text));
 }
 
+// ---------------------------------------------------------------- extension calls
+
+// What that extension recorded with RecordExtensionCall, in order
+// ("SetIntegerSva(V_count, 3)"); the records of other extensions left out.
+std::vector<std::string> ExtensionCallsOf(ZEPBaseUnknown const* extension);
+
+// An entry of ZEPSandbox::ExtensionCalls(): recorded by the extension of that
+// label ("Part#1/RecordingModelAttributes") as that call.
+template <class Extension, class Call>
+::testing::Matcher<ZEPSandbox::ExtensionCall const&> IsExtensionCall(Extension extension, Call call) {
+  return ::testing::AllOf(::testing::Field("extension", &ZEPSandbox::ExtensionCall::extension, extension),
+                          ::testing::Field("call", &ZEPSandbox::ExtensionCall::call, call));
+}
+
 // ---------------------------------------------------------------- attributes
 
 // One stored attribute value as a test compares it: equal only to a value of
@@ -179,6 +195,8 @@ void PrintTo(JournalEntry const& entry, std::ostream* os);
 void PrintTo(Event const& event, std::ostream* os);
 // "ZEPPsiPCCServices::GetBaseEntity: \"text\"".
 void PrintTo(TraceLine const& line, std::ostream* os);
+// "Part#1/RecordingModelAttributes.SetIntegerSva(V_count, 3)".
+void PrintTo(ExtensionCall const& call, std::ostream* os);
 // "Part#1 holds 1 reference" (or "gave back 1 more than it took").
 void PrintTo(HeldReference const& held, std::ostream* os);
 // "date 86400" (seconds since 1970-01-01 00:00:00 UTC).

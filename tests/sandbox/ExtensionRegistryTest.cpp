@@ -144,14 +144,11 @@ TEST_F(ExtensionRegistryTest, RecordedCallsAreLabelledAndEmptiedByReset) {
   ZEPSandbox::RecordExtensionCall(&outside, "BeforeDeleteInContext(2)");
   ZEPSandbox::RecordExtensionCall(probe, "");
 
-  std::vector<ZEPSandbox::ExtensionCall> const calls = ZEPSandbox::ExtensionCalls();
-  ASSERT_EQ(3u, calls.size());
-  EXPECT_EQ(label + "/Probe", calls[0].extension);
-  EXPECT_EQ("SetIntegerSva(V_count, 3)", calls[0].call);
-  EXPECT_EQ(ZEPSandbox::LabelOf(&outside), calls[1].extension);
-  EXPECT_EQ("BeforeDeleteInContext(2)", calls[1].call);
-  EXPECT_EQ(label + "/Probe", calls[2].extension);
-  EXPECT_EQ("", calls[2].call);
+  using ZEPSandboxTesting::IsExtensionCall;
+  EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
+              ::testing::ElementsAre(IsExtensionCall(label + "/Probe", "SetIntegerSva(V_count, 3)"),
+                                     IsExtensionCall(ZEPSandbox::LabelOf(&outside), "BeforeDeleteInContext(2)"),
+                                     IsExtensionCall(label + "/Probe", "")));
   EXPECT_TRUE(ZEPSandbox::Journal().empty());
 
   ZEPSandbox::ClearExtensionCalls();

@@ -1,6 +1,7 @@
 // The kit's readers and matchers: which records they take, which they refuse
 // and how they explain a mismatch; the printers that failure messages use.
 
+#include "ZEPSandboxExtension.h"
 #include "ZEPSandboxMatchers.h"
 #include "ZEPSandboxTest.h"
 
@@ -63,6 +64,7 @@ TEST_F(ZEPSandboxMatchersTest, RecordMatchersCheckEveryFieldTheyName) {
       IsCall("ZEPPLMClientCoreAttrMgr::SetInteger", "V_count", "3");
   ZEPSandbox::Event const event{"Product", "Part", "Part#1", 8};
   ZEPSandbox::TraceLine const line{"ZEPPsiPCCServices::GetBaseEntity", "no base entity: E_FAIL"};
+  ZEPSandbox::ExtensionCall const record{"Part#1/Quantities", "SetIntegerSva(V_count, 3)"};
   struct {
     char const* name;
     std::pair<bool, std::string> verdict;
@@ -94,12 +96,38 @@ TEST_F(ZEPSandboxMatchersTest, RecordMatchersCheckEveryFieldTheyName) {
       {"the line", Verdict(IsTraceLine("ZEPPsiPCCServices::GetBaseEntity", HasSubstr("E_FAIL")), line), true, ""},
       {"another heading", Verdict(IsTraceLine("ZEPPsiPCCServices::Other", line.text), line), false, "field `heading`"},
       {"another text", Verdict(IsTraceLine(line.heading, HasSubstr("E_NOINTERFACE")), line), false, "field `text`"},
+      {"the record", Verdict(IsExtensionCall("Part#1/Quantities", "SetIntegerSva(V_count, 3)"), record), true, ""},
+      {"another extension", Verdict(IsExtensionCall("Part#2/Quantities", record.call), record), false,
+       "field `extension`"},
+      {"another call", Verdict(IsExtensionCall(record.extension, "SetIntegerSva(V_count, 4)"), record), false,
+       "field `call`"},
   };
   for (auto const& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(row.matches, row.verdict.first);
     EXPECT_THAT(row.verdict.second, HasSubstr(row.explanation));
   }
+}
+
+// An extension with nothing of its own, to record calls under its label.
+class Recorder : public ZEPBaseUnknown {};
+
+// An extension's calls are its own records, in the order it made them.
+TEST_F(ZEPSandboxMatchersTest, ExtensionCallsOfOneExtension) {
+  ASSERT_HR(S_OK, ZEPSandbox::DefineLateType("Part", {}));
+  ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent(
+      "Part", {ZEPSandbox::MakeExtension<Recorder>("First"), ZEPSandbox::MakeExtension<Recorder>("Second")});
+  ZEPBaseUnknown* first = ZEPSandbox::FindExtension(part, "First");
+  ZEPBaseUnknown* second = ZEPSandbox::FindExtension(part, "Second");
+  ZEPSandbox::RecordExtensionCall(first, "A(1)");
+  ZEPSandbox::RecordExtensionCall(second, "B");
+  ZEPSandbox::RecordExtensionCall(first, "C");
+
+  EXPECT_THAT(ExtensionCallsOf(first), ElementsAre("A(1)", "C"));
+  EXPECT_THAT(ExtensionCallsOf(second), ElementsAre("B"));
+  EXPECT_THAT(ZEPSandbox::ExtensionCalls(), ElementsAre(IsExtensionCall(ZEPSandbox::LabelOf(first), "A(1)"),
+                                                        IsExtensionCall(ZEPSandbox::LabelOf(second), "B"),
+                                                        IsExtensionCall(ZEPSandbox::LabelOf(first), "C")));
 }
 
 // An attribute holds exactly the values given, in position order and of
@@ -163,6 +191,8 @@ TEST_F(ZEPSandboxMatchersTest, RecordsPrintAsTheHostNamesThem) {
        "Product event on Part#1 (Part), action 8"},
       {::testing::PrintToString(ZEPSandbox::TraceLine{"ZEPPsiPCCServices::GetBaseEntity", "no entity"}),
        "ZEPPsiPCCServices::GetBaseEntity: \"no entity\""},
+      {::testing::PrintToString(ZEPSandbox::ExtensionCall{"Part#1/Quantities", "SetIntegerSva(V_count, 3)"}),
+       "Part#1/Quantities.SetIntegerSva(V_count, 3)"},
       {::testing::PrintToString(ZEPSandbox::HeldReference{"Part#1", 2}), "Part#1 holds 2 references"},
       {::testing::PrintToString(ZEPSandbox::HeldReference{"Part#1", -1}), "Part#1 gave back 1 more than it took"},
       {::testing::PrintToString(std::vector<AttributeValue>{true, 3, 2.5, "a", ZEPSandbox::DateValue{86400}}),
