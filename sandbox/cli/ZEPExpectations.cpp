@@ -37,17 +37,13 @@ class Checker {
     for (auto const& [object, expected] : expect.disciplines) {
       Compare(expected, json(Find(object).discipline), "the discipline of " + object);
     }
-    if (expect.events) CheckEvents(*expect.events);
+    if (expect.events) CheckEvents(*expect.events, _report.events, "the events");
     if (expect.traces) {
       json actual = json::array();
       for (ZEPSandbox::TraceLine const& line : _report.traces) actual.push_back(TraceJson(line));
       Compare(*expect.traces, actual, "the trace lines");
     }
-    if (expect.extensionCalls) {
-      json actual = json::array();
-      for (ExtensionRecord const& record : _report.extensionCalls) actual.push_back(ExtensionCallText(record));
-      Compare(*expect.extensionCalls, actual, "the extension calls");
-    }
+    if (expect.extensionCalls) Compare(*expect.extensionCalls, ExtensionCalls(std::nullopt), "the extension calls");
     if (expect.balanced) {
       json held = json::array();
       for (auto const& reference : _report.heldReferences) {
@@ -83,6 +79,107 @@ class Checker {
       }
     }
     if (expect.out) Compare(Expected{*expect.out, expect.outAt}, step.out ? *step.out : json(), what + " out");
+    if (expect.events) CheckEvents(*expect.events, step.events, what + " events");
+    if (expect.extensionCalls) {
+      Compare(*expect.extensionCalls, ExtensionCalls(step.number), what + " extension calls");
+    }
+    if (expect.journal) CheckJournal(*expect.journal, step, what);
+  }
+
+  // All the calls the derived extensions recorded, or those of one step.
+  json ExtensionCalls(std::optional<std::size_t> step) const {
+    json calls = json::array();
+    for (ExtensionRecord const& record : _report.extensionCalls) {
+      if (!step || record.step == *step) calls.push_back(ExtensionCallText(record));
+    }
+    return calls;
+  }
+
+  // "Operation(argument)", or "Operation" for a call that carries none.
+  static std::string CallForm(ZEPSandbox::JournalEntry const& entry) {
+    return entry.argument.empty() ? entry.operation : entry.operation + "(" + entry.argument + ")";
+  }
+
+  // The entry as an expectation can state all of it, for messages.
+  static std::string FullForm(ZEPSandbox::JournalEntry const& entry) {
+    std::string text = CallForm(entry);
+    if (!entry.detail.empty()) text += " = " + entry.detail;
+    if (entry.result) text += " -> " + ResultHex(*entry.result);
+    return text;
+  }
+
+  static bool Matches(ExpectedHostCall const& expected, ZEPSandbox::JournalEntry const& entry) {
+    std::string call = CallForm(entry);
+    if (expected.call != call && expected.call != call + " = " + entry.detail) return false;
+    return !expected.result || (entry.result && *entry.result == *expected.result);
+  }
+
+  // Whether the run `calls[from, from + count)` matches `journal` from `at` on.
+  static bool MatchesAt(std::vector<ExpectedHostCall> const& calls, std::size_t from, std::size_t count,
+                        std::vector<ZEPSandbox::JournalEntry> const& journal, std::size_t at) {
+    if (at + count > journal.size()) return false;
+    for (std::size_t index = 0; index < count; ++index) {
+      if (!Matches(calls[from + index], journal[at + index])) return false;
+    }
+    return true;
+  }
+
+  // The expected calls stand in runs between the "..." entries. A run with
+  // no "..." before it must follow what the run before it matched, a run
+  // with none after it must end the journal, and any other run is placed at
+  // its earliest fit, which leaves the most room for the runs after it. An
+  // unmet journal is reported at the first expected call that cannot be
+  // placed, or at the journal itself when it holds calls beyond the last
+  // expected one.
+  void CheckJournal(ExpectedJournal const& expected, StepOutcome const& step, std::string const& what) {
+    ++_report.expectationsChecked;
+    std::vector<ZEPSandbox::JournalEntry> journal = ShownJournal(step, JournalDetail::Calls);
+    std::vector<ExpectedHostCall> const& calls = expected.calls;
+    std::optional<ExpectationFailure> unmet;
+    auto missing = [&](ExpectedHostCall const& call, std::string const& where) {
+      unmet = ExpectationFailure{call.at, "expected " + QuotedText(call.written) + " " + where};
+    };
+    std::size_t at = 0;  // the first journal entry after the runs matched so far
+    std::size_t from = 0;
+    while (!unmet) {
+      bool free = false;
+      for (; from < calls.size() && calls[from].anyCalls; ++from) free = true;
+      std::size_t count = 0;
+      while (from + count < calls.size() && !calls[from + count].anyCalls) ++count;
+      bool last = from + count == calls.size();
+      if (count == 0) {
+        if (!free && at != journal.size()) {
+          unmet = ExpectationFailure{
+              expected.at, "expected " + std::to_string(at) + " host calls, got " + std::to_string(journal.size())};
+        }
+        break;
+      }
+      if (!free) {
+        for (std::size_t index = 0; index < count && !unmet; ++index) {
+          if (at + index >= journal.size()) {
+            missing(calls[from + index], "as host call " + std::to_string(at + index + 1) + ", but the step made " +
+                                             std::to_string(journal.size()));
+          } else if (!Matches(calls[from + index], journal[at + index])) {
+            missing(calls[from + index], "as host call " + std::to_string(at + index + 1));
+          }
+        }
+      } else if (last) {
+        if (journal.size() < at + count || !MatchesAt(calls, from, count, journal, journal.size() - count)) {
+          missing(calls[from], "to begin the last " + std::to_string(count) + " host calls");
+        } else {
+          at = journal.size() - count;
+        }
+      } else {
+        while (at + count <= journal.size() && !MatchesAt(calls, from, count, journal, at)) ++at;
+        if (at + count > journal.size()) missing(calls[from], "in order after the calls matched before it");
+      }
+      at += count;
+      from += count;
+    }
+    if (!unmet) return;
+    json made = json::array();
+    for (ZEPSandbox::JournalEntry const& entry : journal) made.push_back(FullForm(entry));
+    Fail(unmet->at, what + " journal: " + unmet->message + "; the step's host calls: " + Shown(made));
   }
 
   ObjectOutcome const& Find(std::string const& name) const {
@@ -122,17 +219,17 @@ class Checker {
   }
 
   // Each expected event names the fields it checks; the count must match.
-  void CheckEvents(Expected const& expected) {
+  void CheckEvents(Expected const& expected, std::vector<ZEPSandbox::Event> const& events, std::string const& what) {
     ++_report.expectationsChecked;
     json actual = json::array();
-    for (ZEPSandbox::Event const& event : _report.events) actual.push_back(EventJson(event));
+    for (ZEPSandbox::Event const& event : events) actual.push_back(EventJson(event));
     bool same = expected.value.size() == actual.size();
     for (std::size_t index = 0; same && index < actual.size(); ++index) {
       for (auto const& field : expected.value[index].items()) {
         same = same && actual[index].contains(field.key()) && actual[index][field.key()] == field.value();
       }
     }
-    if (!same) Fail(expected.at, "the events: expected " + Shown(expected.value) + ", got " + Shown(actual));
+    if (!same) Fail(expected.at, what + ": expected " + Shown(expected.value) + ", got " + Shown(actual));
   }
 
   Scenario const& _scenario;

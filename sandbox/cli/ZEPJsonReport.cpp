@@ -38,6 +38,7 @@ json StepJson(StepOutcome const& step, RunReport const& report, JournalDetail jo
            {"object", step.object.empty() ? json() : json(step.object)},
            {"extension", step.extension.empty() ? json() : json(step.extension)},
            {"text", step.text},
+           {"note", step.note ? json(*step.note) : json()},
            {"result", ResultJson(step.result)},
            {"out", step.out ? json(*step.out) : json()},
            {"extensionCalls", calls}};

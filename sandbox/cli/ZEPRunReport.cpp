@@ -55,12 +55,15 @@ std::string ExtensionCallText(ExtensionRecord const& record) {
   return record.extension + "." + record.call;
 }
 
+bool IsCounting(ZEPSandbox::JournalEntry const& entry) {
+  return entry.operation == "ZEPBaseUnknown::AddRef" || entry.operation == "ZEPBaseUnknown::Release";
+}
+
 std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, JournalDetail detail) {
   std::vector<ZEPSandbox::JournalEntry> shown;
   if (detail == JournalDetail::None) return shown;
   for (ZEPSandbox::JournalEntry const& entry : step.journal) {
-    bool counting = entry.operation == "ZEPBaseUnknown::AddRef" || entry.operation == "ZEPBaseUnknown::Release";
-    if (detail == JournalDetail::All || !counting) shown.push_back(entry);
+    if (detail == JournalDetail::All || !IsCounting(entry)) shown.push_back(entry);
   }
   return shown;
 }

@@ -26,7 +26,11 @@ struct StepOutcome {
   std::string text;               // part.SetIntegerSva("V_count", 3)
   std::optional<HRESULT> result;  // none for a call on the sandbox itself
   std::optional<nlohmann::json> out;
-  std::vector<ZEPSandbox::JournalEntry> journal;  // the host calls the call made, in order
+  std::optional<std::string> note;
+  // Kept only as far as the report shows it or the step's expectations read
+  // it: the host calls the call made, in order, and the events it logged.
+  std::vector<ZEPSandbox::JournalEntry> journal;
+  std::vector<ZEPSandbox::Event> events;
 };
 
 struct AttributeOutcome {
@@ -91,6 +95,8 @@ void CheckExpectations(Scenario const& scenario, RunReport& report);
 // Release, or every entry.
 enum class JournalDetail { None, Calls, All };
 
+// AddRef and Release: what the journal leaves out unless every entry is asked for.
+bool IsCounting(ZEPSandbox::JournalEntry const& entry);
 std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, JournalDetail detail);
 
 void WriteTextReport(RunReport const& report, JournalDetail journal, std::ostream& out);

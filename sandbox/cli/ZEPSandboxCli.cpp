@@ -151,7 +151,7 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     // library does.
     prepared.labels.Add(ZEPSandbox::KeyLabel(*key), kKeyName);
     ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
-    std::vector<StepOutcome> steps = RunSteps(*scenario, prepared, modules.library, records);
+    std::vector<StepOutcome> steps = RunSteps(*scenario, prepared, modules.library, records, line.journal);
     ZEPSandbox::ClearFaults();
     report = CollectReport(*scenario, prepared, std::move(steps), records, mark);
     report.library = libraryPath;

@@ -90,11 +90,38 @@ using ArgumentValue =
     std::variant<std::string, long long, double, bool, std::vector<std::string>, std::vector<long long>,
                  std::vector<double>, std::vector<bool>, ValueSpec, ObjectReference>;
 
+// An expected value and where the expectation was written.
+struct Expected {
+  nlohmann::json value;
+  SourcePosition at;
+};
+
+// One entry of a step's expected journal: a host call as
+// "Operation(argument)" ("Operation" when it carries no argument), which may
+// go on with " = detail" and end with " -> code"; or "...", any number of
+// host calls, none included.
+struct ExpectedHostCall {
+  std::string written;
+  bool anyCalls = false;
+  std::string call;            // the text before " -> code"
+  std::optional<long> result;  // the code after it
+  SourcePosition at;
+};
+
+struct ExpectedJournal {
+  std::vector<ExpectedHostCall> calls;
+  SourcePosition at;
+};
+
 struct StepExpectation {
   std::optional<HRESULT> result;
   SourcePosition resultAt;
   std::optional<nlohmann::json> out;
   SourcePosition outAt;
+  // What the step alone logged, recorded and called, in order.
+  std::optional<Expected> events;
+  std::optional<Expected> extensionCalls;
+  std::optional<ExpectedJournal> journal;
 };
 
 struct StepSpec {
@@ -104,12 +131,7 @@ struct StepSpec {
   std::map<std::string, ArgumentValue> arguments;
   std::vector<FaultSpec> faults;
   StepExpectation expect;
-  SourcePosition at;
-};
-
-// An expected value and where the expectation was written.
-struct Expected {
-  nlohmann::json value;
+  std::optional<std::string> note;
   SourcePosition at;
 };
 

@@ -2,6 +2,8 @@
 
 #include "ZEPScenarioReading.h"
 
+#include "ZEPResultCodes.h"
+
 namespace ZEPCli {
 
 void ScenarioReading::ReadExpectations(Node const& node) {
@@ -36,12 +38,7 @@ void ScenarioReading::ReadExpectations(Node const& node) {
       expect.disciplines[object.name] = Expected{*value, _source.ValueAt(value)};
     });
   }
-  if (auto events = Optional(node, "events")) {
-    for (Node const& event : Items(*events, "the expected \"events\"")) {
-      Fields(event, "an expected event", {"category", "object", "type", "action"});
-    }
-    expect.events = Expected{*events->value, _source.ValueAt(*events)};
-  }
+  if (auto events = Optional(node, "events")) expect.events = ReadExpectedEvents(*events, "the expected \"events\"");
   if (auto traces = Optional(node, "traces")) {
     for (Node const& trace : Items(*traces, "the expected \"traces\"")) {
       Fields(trace, "an expected trace line", {"heading", "text"});
@@ -51,13 +48,54 @@ void ScenarioReading::ReadExpectations(Node const& node) {
     expect.traces = Expected{*traces->value, _source.ValueAt(*traces)};
   }
   if (auto calls = Optional(node, "extensionCalls")) {
-    for (Node const& call : Items(*calls, "the expected \"extensionCalls\"")) Text(call, "an expected extension call");
-    expect.extensionCalls = Expected{*calls->value, _source.ValueAt(*calls)};
+    expect.extensionCalls = ReadExpectedExtensionCalls(*calls, "the expected \"extensionCalls\"");
   }
   if (auto balanced = Optional(node, "balanced")) {
     Flag(*balanced, "the expected \"balanced\"");
     expect.balanced = Expected{*balanced->value, _source.ValueAt(*balanced)};
   }
+}
+
+Expected ScenarioReading::ReadExpectedEvents(Node const& node, std::string const& what) const {
+  for (Node const& event : Items(node, what))
+    Fields(event, "an expected event", {"category", "object", "type", "action"});
+  return Expected{*node, _source.ValueAt(node)};
+}
+
+Expected ScenarioReading::ReadExpectedExtensionCalls(Node const& node, std::string const& what) const {
+  for (Node const& call : Items(node, what)) Text(call, "an expected extension call");
+  return Expected{*node, _source.ValueAt(node)};
+}
+
+ExpectedJournal ScenarioReading::ReadExpectedJournal(Node const& node, std::string const& what) const {
+  ExpectedJournal journal{{}, _source.ValueAt(node)};
+  for (Node const& item : Items(node, what)) {
+    ExpectedHostCall call;
+    call.at = _source.ValueAt(item);
+    call.written = Name(item, "an expected host call");
+    call.call = call.written;
+    call.anyCalls = call.call == "...";
+    // The last " -> " ends the call when a result code follows it; the
+    // detail before it may hold the same characters.
+    std::size_t arrow = call.call.rfind(" -> ");
+    if (!call.anyCalls && arrow != std::string::npos) {
+      std::string code = call.call.substr(arrow + 4);
+      call.result = ParseResultCode(code);
+      if (!call.result) {
+        Fail(call.at, "the expected host call " + Quoted(call.call) + " ends in " + Quoted(code) +
+                          ", which is no result code (a name such as E_FAIL, or \"0x80004005\")");
+      }
+      call.call.erase(arrow);
+    }
+    for (char const* counting : {"ZEPBaseUnknown::AddRef", "ZEPBaseUnknown::Release"}) {
+      if (call.call.rfind(counting, 0) == 0) {
+        Fail(call.at, "the expected host call " + Quoted(call.call) +
+                          " is never matched: a step's journal leaves out AddRef and Release");
+      }
+    }
+    journal.calls.push_back(call);
+  }
+  return journal;
 }
 
 void ScenarioReading::ForEachObject(Node const& node, std::string const& what,

@@ -83,8 +83,12 @@ class ScenarioReading {
                              std::string const& valueName) const;
   StepExpectation ReadStepExpectation(Node const& node, std::string const& what) const;
 
-  // Expectations.
+  // Expectations. The events and extension calls are read alike for the
+  // scenario and for one step; `what` names the list in messages.
   void ReadExpectations(Node const& node);
+  Expected ReadExpectedEvents(Node const& node, std::string const& what) const;
+  Expected ReadExpectedExtensionCalls(Node const& node, std::string const& what) const;
+  ExpectedJournal ReadExpectedJournal(Node const& node, std::string const& what) const;
   void ForEachObject(Node const& node, std::string const& what,
                      std::function<void(Node const&, ObjectSpec const&)> const& read) const;
 

@@ -69,7 +69,7 @@ StepSpec ScenarioReading::ReadStep(Node const& node, std::size_t number) const {
   for (ArgumentSpec const& argument : step.call->arguments) fields.push_back(argument.field);
   Fields(node, what, fields);
 
-  if (auto note = Optional(node, "note")) Text(*note, what + "'s \"note\"");
+  if (auto note = Optional(node, "note")) step.note = Text(*note, what + "'s \"note\"");
   if (onObject) {
     ObjectSpec const& object = KnownObject(Required(node, "object", what), what + "'s \"object\"");
     step.object = object.name;
@@ -146,7 +146,7 @@ ArgumentValue ScenarioReading::ReadArgument(Node const& node, ArgumentSpec const
 }
 
 StepExpectation ScenarioReading::ReadStepExpectation(Node const& node, std::string const& what) const {
-  Fields(node, what + "'s \"expect\"", {"result", "out"});
+  Fields(node, what + "'s \"expect\"", {"result", "out", "events", "extensionCalls", "journal"});
   StepExpectation expect;
   if (auto result = Optional(node, "result")) {
     expect.result = Code(*result, what + "'s expected \"result\"");
@@ -155,6 +155,15 @@ StepExpectation ScenarioReading::ReadStepExpectation(Node const& node, std::stri
   if (auto out = Optional(node, "out")) {
     expect.out = *out->value;
     expect.outAt = _source.ValueAt(*out);
+  }
+  if (auto events = Optional(node, "events")) {
+    expect.events = ReadExpectedEvents(*events, what + "'s expected \"events\"");
+  }
+  if (auto calls = Optional(node, "extensionCalls")) {
+    expect.extensionCalls = ReadExpectedExtensionCalls(*calls, what + "'s expected \"extensionCalls\"");
+  }
+  if (auto journal = Optional(node, "journal")) {
+    expect.journal = ReadExpectedJournal(*journal, what + "'s expected \"journal\"");
   }
   return expect;
 }

@@ -51,20 +51,29 @@ std::string CallText(StepSpec const& step) {
   return target + step.call->name + "(" + arguments + ")";
 }
 
-std::vector<ZEPSandbox::JournalEntry> Translated(std::vector<ZEPSandbox::JournalEntry> journal,
-                                                 LabelNames const& labels) {
-  for (ZEPSandbox::JournalEntry& entry : journal) {
+std::vector<ZEPSandbox::JournalEntry> Kept(std::vector<ZEPSandbox::JournalEntry> const& journal, JournalDetail kept,
+                                           LabelNames const& labels) {
+  std::vector<ZEPSandbox::JournalEntry> entries;
+  if (kept == JournalDetail::None) return entries;
+  for (ZEPSandbox::JournalEntry entry : journal) {
+    if (kept == JournalDetail::Calls && IsCounting(entry)) continue;
     entry.object = labels.Translate(entry.object);
     entry.detail = labels.Translate(entry.detail);
+    entries.push_back(std::move(entry));
   }
-  return journal;
+  return entries;
+}
+
+JournalDetail KeptJournal(StepSpec const& step, JournalDetail shown) {
+  if (shown == JournalDetail::None && step.expect.journal) return JournalDetail::Calls;
+  return shown;
 }
 
 }  // namespace
 
 StepContext::StepContext(StepSpec const& step, std::string const& extension, PreparedScenario const& prepared,
-                         LoadedModule const& library, StepOutcome& outcome)
-    : _step(step), _extension(extension), _prepared(prepared), _library(library), _outcome(outcome) {}
+                         LoadedModule const& library, JournalDetail kept, StepOutcome& outcome)
+    : _step(step), _extension(extension), _prepared(prepared), _library(library), _kept(kept), _outcome(outcome) {}
 
 ZEPIValue* StepContext::Value(char const* field) const {
   return _prepared.Value(Get<ValueSpec>(field));
@@ -94,7 +103,7 @@ HRESULT StepContext::Invoke(std::function<HRESULT()> const& call) {
 void StepContext::InvokeWithoutResult(std::function<void()> const& call) {
   ZEPSandbox::ClearJournal();
   call();
-  _outcome.journal = Translated(ZEPSandbox::Journal(), _prepared.labels);
+  if (_kept != JournalDetail::None) _outcome.journal = Kept(ZEPSandbox::Journal(), _kept, _prepared.labels);
 }
 
 void StepContext::Out(nlohmann::json out) {
@@ -102,7 +111,7 @@ void StepContext::Out(nlohmann::json out) {
 }
 
 std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario const& prepared,
-                                  LoadedModule const& library, ExtensionRecords& records) {
+                                  LoadedModule const& library, ExtensionRecords& records, JournalDetail shown) {
   for (FaultSpec const& fault : scenario.faults) ZEPSandbox::InjectFault(fault.fault);
   std::vector<StepOutcome> outcomes;
   for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
@@ -114,9 +123,11 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
     outcome.extension =
         prepared.stepExtensions[index].empty() ? std::string() : step.object + "/" + prepared.stepExtensions[index];
     outcome.text = CallText(step);
+    outcome.note = step.note;
     for (FaultSpec const& fault : step.faults) ZEPSandbox::InjectFault(fault.fault);
     records.SetStep(outcome.number);
-    StepContext context(step, prepared.stepExtensions[index], prepared, library, outcome);
+    std::size_t const eventsBefore = step.expect.events ? ZEPSandbox::Events().size() : 0;
+    StepContext context(step, prepared.stepExtensions[index], prepared, library, KeptJournal(step, shown), outcome);
     switch (step.call->family) {
       case Family::ModelAttributes:
         RunModelAttributesCall(context);
@@ -136,6 +147,13 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
         break;
     }
     records.SetStep(0);
+    if (step.expect.events) {
+      std::vector<ZEPSandbox::Event> events = ZEPSandbox::Events();
+      for (std::size_t event = eventsBefore; event < events.size(); ++event) {
+        events[event].objectId = prepared.labels.Translate(events[event].objectId);
+        outcome.events.push_back(events[event]);
+      }
+    }
     outcomes.push_back(std::move(outcome));
   }
   return outcomes;

@@ -19,8 +19,9 @@ namespace ZEPCli {
 // What a call's implementation reads and writes.
 class StepContext {
  public:
+  // `kept`: how much of the call's journal the outcome keeps.
   StepContext(StepSpec const& step, std::string const& extension, PreparedScenario const& prepared,
-              LoadedModule const& library, StepOutcome& outcome);
+              LoadedModule const& library, JournalDetail kept, StepOutcome& outcome);
 
   bool Has(char const* field) const { return _step.arguments.count(field) != 0; }
   std::string const& Text(char const* field) const { return Get<std::string>(field); }
@@ -59,6 +60,7 @@ class StepContext {
   std::string const& _extension;
   PreparedScenario const& _prepared;
   LoadedModule const& _library;
+  JournalDetail _kept;
   StepOutcome& _outcome;
 };
 
@@ -69,8 +71,10 @@ bool RunInstanceExtensionCall(StepContext& context);
 bool RunActionsCall(StepContext& context);
 bool RunServiceCall(StepContext& context);
 
+// `shown`: the journal the report shows; a step whose expectations read its
+// journal keeps at least its calls.
 std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario const& prepared,
-                                  LoadedModule const& library, ExtensionRecords& records);
+                                  LoadedModule const& library, ExtensionRecords& records, JournalDetail shown);
 
 }  // namespace ZEPCli
 

@@ -58,6 +58,7 @@ void WriteSteps(RunReport const& report, JournalDetail journal, std::ostream& ou
   for (std::size_t index = 0; index < report.steps.size(); ++index) {
     StepOutcome const& step = report.steps[index];
     out << lines[index + 1] << '\n';
+    if (step.note) out << indent << "note: " << *step.note << '\n';
     for (ExtensionRecord const& record : report.extensionCalls) {
       if (record.step == step.number) out << indent << "recorded: " << ExtensionCallText(record) << '\n';
     }

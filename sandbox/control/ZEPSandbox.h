@@ -63,8 +63,9 @@
 //              QueryInterface, the attribute name, the category, the type or
 //              discipline name, the item position, the text of a string
 //   detail     the value written or read, as text; for a key, never the key
-//              itself but its label ("key#2"); for IsKindOfType the asked
-//              type's label
+//              itself but its label ("key#2"); for IsKindOfType, whose
+//              object is the type tested and argument the asked type's name,
+//              the answer: "yes" or "no"
 //   result     the code answered, when the operation answers one
 // AddRef and Release show the count after the call in `detail`. A call the
 // sandbox makes on its own behalf (a manager keeping its entity usable, the

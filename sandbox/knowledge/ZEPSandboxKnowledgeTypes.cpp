@@ -34,12 +34,12 @@ ZEPUnicodeString ZEPSandboxType::GetTypeName() const {
 
 unsigned char ZEPSandboxType::IsKindOfType(ZEPIType_var const& type) const {
   ZEPSandboxType const* other = ZEPSandboxTypeOf(type.Get());
+  bool const kind = other != nullptr && IsKindOf(other);
   if (ZEPSandboxJournalOn()) {
     ZEPSandboxCall call("ZEPIType::IsKindOfType", ZEPSandboxObjects::LabelOf(this),
-                        other != nullptr ? other->Name() : std::string(),
-                        type.Get() != nullptr ? ZEPSandboxObjects::LabelOf(type.Get()) : std::string());
+                        other != nullptr ? other->Name() : std::string(), kind ? "yes" : "no");
   }
-  return other != nullptr && IsKindOf(other) ? 1 : 0;
+  return kind ? 1 : 0;
 }
 
 unsigned char ZEPSandboxType::IsBasicType() const {

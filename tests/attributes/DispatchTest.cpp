@@ -43,7 +43,7 @@ std::vector<std::string> TypeTests() {
     if (entry.operation.compare(0, dictionaryPrefix.size(), dictionaryPrefix) == 0) {
       tests.push_back(entry.operation.substr(dictionaryPrefix.size()));
     } else if (entry.operation == "ZEPIType::IsKindOfType") {
-      tests.push_back("IsKindOfType(" + entry.object + ", " + entry.detail + ")");
+      tests.push_back("IsKindOfType(" + entry.object + ", Type:" + entry.argument + ")");
     }
   }
   return tests;

@@ -179,16 +179,30 @@ TEST_F(KnowledgeTypesTest, TypeOperationsAreJournaled) {
   ZEPSandbox::ClearJournal();
 
   EXPECT_EQ("Length", Text(length->GetTypeName()));
-  length->IsKindOfType(real);
+  EXPECT_EQ(1, length->IsKindOfType(real));
+  EXPECT_EQ(0, real->IsKindOfType(length));
+  EXPECT_EQ(0, real->IsKindOfType(ZEPIType_var()));
 
+  // A kind-of test shows the type tested, the type asked and the answer, so
+  // a reader of the journal sees which way a value went.
   std::vector<ZEPSandbox::JournalEntry> const calls = ZEPJournal::Calls(ZEPSandbox::Journal());
-  ASSERT_EQ(2u, calls.size()) << ZEPJournal::Describe(calls);
+  ASSERT_EQ(4u, calls.size()) << ZEPJournal::Describe(calls);
   EXPECT_EQ("ZEPIType::GetTypeName", calls[0].operation);
   EXPECT_EQ("Type:Length", calls[0].object);
   EXPECT_EQ("Length", calls[0].detail);
-  EXPECT_EQ("ZEPIType::IsKindOfType", calls[1].operation);
-  EXPECT_EQ("Type:Length", calls[1].object);
-  EXPECT_EQ("Type:Real", calls[1].detail);
+  struct KindOfRow {
+    char const* object;
+    char const* argument;
+    char const* detail;
+  };
+  KindOfRow const rows[] = {{"Type:Length", "Real", "yes"}, {"Type:Real", "Length", "no"}, {"Type:Real", "", "no"}};
+  for (std::size_t index = 0; index < 3; ++index) {
+    SCOPED_TRACE(ZEPJournal::Describe(calls[index + 1]));
+    EXPECT_EQ("ZEPIType::IsKindOfType", calls[index + 1].operation);
+    EXPECT_EQ(rows[index].object, calls[index + 1].object);
+    EXPECT_EQ(rows[index].argument, calls[index + 1].argument);
+    EXPECT_EQ(rows[index].detail, calls[index + 1].detail);
+  }
 }
 
 }  // namespace
