@@ -55,6 +55,8 @@ std::vector<ZEPSandbox::JournalEntry> Kept(std::vector<ZEPSandbox::JournalEntry>
                                            LabelNames const& labels) {
   std::vector<ZEPSandbox::JournalEntry> entries;
   if (kept == JournalDetail::None) return entries;
+  // AddRef and Release are most of a journal; a step that does not show
+  // them need not hold them.
   for (ZEPSandbox::JournalEntry entry : journal) {
     if (kept == JournalDetail::Calls && IsCounting(entry)) continue;
     entry.object = labels.Translate(entry.object);
