@@ -6,7 +6,6 @@
 #include "ZEPCheckedNatureProperties.h"
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
 #include "ZEPPLMModelerEventActionType.h"
-#include "ZEPRecordedCalls.h"
 #include "ZEPSandboxTest.h"
 
 #include <gmock/gmock.h>
@@ -20,6 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ZEPSandboxTesting::HoldsAttribute;
 using ZEPSandboxTesting::IsEvent;
+using ZEPSandboxTesting::IsExtensionCall;
 using ZEPSandboxTesting::JournalSteps;
 
 class CheckedNaturePropertiesTest : public ZEPSandboxTest {
@@ -46,7 +46,8 @@ TEST_F(CheckedNaturePropertiesTest, NatureWithTextIsSetByTheProductModeler) {
   ZEPIValue_var nature = ZEPSandbox::MakeString("Definition");
 
   ASSERT_HR(S_OK, properties->SetNatureValue(nature));
-  EXPECT_THAT(RecordedCalls(), ElementsAre("Part#1/Natures: SetNatureValue(\"Definition\")"));
+  EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
+              ElementsAre(IsExtensionCall("Part#1/Natures", "SetNatureValue(\"Definition\")")));
   std::vector<std::string> journal = JournalSteps();
   ASSERT_FALSE(journal.empty());
   EXPECT_EQ("ZEPIValue::GetTextValue", journal.front());
@@ -76,7 +77,7 @@ TEST_F(CheckedNaturePropertiesTest, RefusedNatureWritesNothing) {
     ZEPSandbox::ClearJournal();
 
     EXPECT_HR(c.result, properties->SetNatureValue(c.nature));
-    EXPECT_THAT(RecordedCalls(), ElementsAre(std::string("Part#1/Natures: ") + c.recorded));
+    EXPECT_THAT(ZEPSandbox::ExtensionCalls(), ElementsAre(IsExtensionCall("Part#1/Natures", c.recorded)));
     EXPECT_EQ(c.journal, JournalSteps());
     EXPECT_THAT(part, HoldsAttribute("V_nature"));
     EXPECT_THAT(ZEPSandbox::Events(), IsEmpty());
@@ -94,7 +95,7 @@ TEST_F(CheckedNaturePropertiesTest, ApplicativeParametersReachTheOverride) {
   ZEPIValue_var nature = ZEPSandbox::MakeString("");
 
   EXPECT_HR(E_FAIL, properties->SetApplicativeParameters(discipline, usage, nature));
-  EXPECT_THAT(RecordedCalls(), ElementsAre("Part#1/Natures: SetNatureValue(\"\")"));
+  EXPECT_THAT(ZEPSandbox::ExtensionCalls(), ElementsAre(IsExtensionCall("Part#1/Natures", "SetNatureValue(\"\")")));
   EXPECT_EQ("MechanicalDiscipline", ZEPSandbox::DisciplineOf(part));
   EXPECT_THAT(part, HoldsAttribute("V_discipline", "MechanicalDiscipline"));
   EXPECT_THAT(part, HoldsAttribute("V_usage", "Assembly"));

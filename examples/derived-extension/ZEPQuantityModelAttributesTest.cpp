@@ -4,7 +4,6 @@
 
 #include "ZEPPLMModelerEventActionType.h"
 #include "ZEPQuantityModelAttributes.h"
-#include "ZEPRecordedCalls.h"
 #include "ZEPSandboxTest.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ZEPSandboxTesting::HoldsAttribute;
 using ZEPSandboxTesting::IsEvent;
+using ZEPSandboxTesting::IsExtensionCall;
 using ZEPSandboxTesting::JournalSteps;
 
 class QuantityModelAttributesTest : public ZEPSandboxTest {
@@ -45,8 +45,9 @@ TEST_F(QuantityModelAttributesTest, DispatchedIntegerReachesTheOverride) {
     ZEPIValue_var quantity = ZEPSandbox::MakeInteger(c.given);
 
     ASSERT_HR(S_OK, modelAttributes->InitialSetValue("V_quantity", quantity));
-    EXPECT_THAT(RecordedCalls(),
-                ElementsAre("Bracket#1/Quantities: SetIntegerSva(V_quantity, " + std::to_string(c.given) + ")"));
+    EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
+                ElementsAre(IsExtensionCall("Bracket#1/Quantities",
+                                            "SetIntegerSva(V_quantity, " + std::to_string(c.given) + ")")));
     EXPECT_THAT(bracket, HoldsAttribute("V_quantity", c.written));
   }
 }
@@ -78,7 +79,7 @@ TEST_F(QuantityModelAttributesTest, RealValueDoesNotReachTheOverride) {
   ZEPIValue_var mass = ZEPSandbox::MakeReal(-2.5);
 
   ASSERT_HR(S_OK, modelAttributes->InitialSetValue("V_mass", mass));
-  EXPECT_THAT(RecordedCalls(), IsEmpty());
+  EXPECT_THAT(ZEPSandbox::ExtensionCalls(), IsEmpty());
   EXPECT_THAT(bracket, HoldsAttribute("V_mass", -2.5));
 }
 
@@ -90,7 +91,8 @@ TEST_F(QuantityModelAttributesTest, RefusedWriteLeavesTheQuantity) {
   ZEPIValue_var quantity = ZEPSandbox::MakeInteger(-3);
 
   EXPECT_HR(E_ACCESSDENIED, modelAttributes->InitialSetValue("V_quantity", quantity));
-  EXPECT_THAT(RecordedCalls(), ElementsAre("Bracket#1/Quantities: SetIntegerSva(V_quantity, -3)"));
+  EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
+              ElementsAre(IsExtensionCall("Bracket#1/Quantities", "SetIntegerSva(V_quantity, -3)")));
   EXPECT_THAT(bracket, HoldsAttribute("V_quantity", 5));
   EXPECT_THAT(ZEPSandbox::Events(), IsEmpty());
 }
