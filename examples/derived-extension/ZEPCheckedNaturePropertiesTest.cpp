@@ -17,9 +17,9 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ZEPSandboxTesting::ExtensionCallsOf;
 using ZEPSandboxTesting::HoldsAttribute;
 using ZEPSandboxTesting::IsEvent;
-using ZEPSandboxTesting::IsExtensionCall;
 using ZEPSandboxTesting::JournalSteps;
 
 class CheckedNaturePropertiesTest : public ZEPSandboxTest {
@@ -46,8 +46,7 @@ TEST_F(CheckedNaturePropertiesTest, NatureWithTextIsSetByTheProductModeler) {
   ZEPIValue_var nature = ZEPSandbox::MakeString("Definition");
 
   ASSERT_HR(S_OK, properties->SetNatureValue(nature));
-  EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
-              ElementsAre(IsExtensionCall("Part#1/Natures", "SetNatureValue(\"Definition\")")));
+  EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre("SetNatureValue(\"Definition\")"));
   std::vector<std::string> journal = JournalSteps();
   ASSERT_FALSE(journal.empty());
   EXPECT_EQ("ZEPIValue::GetTextValue", journal.front());
@@ -77,7 +76,7 @@ TEST_F(CheckedNaturePropertiesTest, RefusedNatureWritesNothing) {
     ZEPSandbox::ClearJournal();
 
     EXPECT_HR(c.result, properties->SetNatureValue(c.nature));
-    EXPECT_THAT(ZEPSandbox::ExtensionCalls(), ElementsAre(IsExtensionCall("Part#1/Natures", c.recorded)));
+    EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre(c.recorded));
     EXPECT_EQ(c.journal, JournalSteps());
     EXPECT_THAT(part, HoldsAttribute("V_nature"));
     EXPECT_THAT(ZEPSandbox::Events(), IsEmpty());
@@ -95,7 +94,7 @@ TEST_F(CheckedNaturePropertiesTest, ApplicativeParametersReachTheOverride) {
   ZEPIValue_var nature = ZEPSandbox::MakeString("");
 
   EXPECT_HR(E_FAIL, properties->SetApplicativeParameters(discipline, usage, nature));
-  EXPECT_THAT(ZEPSandbox::ExtensionCalls(), ElementsAre(IsExtensionCall("Part#1/Natures", "SetNatureValue(\"\")")));
+  EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre("SetNatureValue(\"\")"));
   EXPECT_EQ("MechanicalDiscipline", ZEPSandbox::DisciplineOf(part));
   EXPECT_THAT(part, HoldsAttribute("V_discipline", "MechanicalDiscipline"));
   EXPECT_THAT(part, HoldsAttribute("V_usage", "Assembly"));

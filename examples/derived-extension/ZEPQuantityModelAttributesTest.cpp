@@ -8,13 +8,17 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ZEPSandboxTesting::ExtensionCallsOf;
 using ZEPSandboxTesting::HoldsAttribute;
 using ZEPSandboxTesting::IsEvent;
-using ZEPSandboxTesting::IsExtensionCall;
 using ZEPSandboxTesting::JournalSteps;
 
 class QuantityModelAttributesTest : public ZEPSandboxTest {
@@ -25,11 +29,13 @@ class QuantityModelAttributesTest : public ZEPSandboxTest {
     bracket = ZEPSandbox::CreateComponent(
         "Bracket", {ZEPSandbox::MakeExtension<ZEPQuantityModelAttributes, ZEPIPsiModelAttributes>("Quantities")});
     modelAttributes = bracket;
+    quantities = ZEPSandbox::FindExtensionAs<ZEPQuantityModelAttributes>(bracket, "Quantities");
     ZEPSandbox::ClearJournal();
   }
 
   ZEPBaseUnknown_var bracket;
   ZEPIPsiModelAttributes_var modelAttributes;
+  ZEPQuantityModelAttributes* quantities = nullptr;
 };
 
 // A negative quantity is written as zero; zero and above as they are.
@@ -45,26 +51,26 @@ TEST_F(QuantityModelAttributesTest, DispatchedIntegerReachesTheOverride) {
     ZEPIValue_var quantity = ZEPSandbox::MakeInteger(c.given);
 
     ASSERT_HR(S_OK, modelAttributes->InitialSetValue("V_quantity", quantity));
-    EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
-                ElementsAre(IsExtensionCall("Bracket#1/Quantities",
-                                            "SetIntegerSva(V_quantity, " + std::to_string(c.given) + ")")));
+    EXPECT_THAT(ExtensionCallsOf(quantities),
+                ElementsAre("SetIntegerSva(V_quantity, " + std::to_string(c.given) + ")"));
     EXPECT_THAT(bracket, HoldsAttribute("V_quantity", c.written));
   }
 }
 
-// The dispatch finds the integer type and reads the value; the override
-// writes through the product modeler's setter: the client-core write, then
-// the attribute-modification event of the extension.
+// The dispatch reads the integer; the override writes through the product
+// modeler's setter: the client-core write, then the attribute-modification
+// event of the extension. (Before the read, the dispatch finds the value's
+// type; its first call in a process also makes the parameter dictionary.)
 TEST_F(QuantityModelAttributesTest, WritesThroughTheProductModeler) {
   ZEPIValue_var quantity = ZEPSandbox::MakeInteger(-3);
 
   ASSERT_HR(S_OK, modelAttributes->InitialSetValue("V_quantity", quantity));
+  std::vector<std::string> const journal = JournalSteps();
+  auto const read = std::find(journal.begin(), journal.end(), "ZEPIValue::GetIntegerValue");
+  ASSERT_NE(journal.end(), read) << ::testing::PrintToString(journal);
   EXPECT_THAT(
-      JournalSteps(),
-      ElementsAre("ZEPBaseUnknown::QueryInterface(ZEPIList)", "ZEPCkeGlobalFunctions::GetParmDictionary",
-                  "ZEPBaseUnknown::QueryInterface(ZEPICkeParm)", "ZEPICkeParm::GetParmType",
-                  "ZEPBaseUnknown::QueryInterface(ZEPIType)", "ZEPIParmDictionary::GetIntegerType",
-                  "ZEPIValue::GetIntegerValue", "ZEPBaseUnknown::QueryInterface(ZEPIPLMClientCoreSpecializedEntity)",
+      std::vector<std::string>(read, journal.end()),
+      ElementsAre("ZEPIValue::GetIntegerValue", "ZEPBaseUnknown::QueryInterface(ZEPIPLMClientCoreSpecializedEntity)",
                   "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr", "ZEPPLMClientCoreAttrMgr::SetInteger(V_quantity)",
                   "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr",
                   "ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(Product)",
@@ -91,8 +97,7 @@ TEST_F(QuantityModelAttributesTest, RefusedWriteLeavesTheQuantity) {
   ZEPIValue_var quantity = ZEPSandbox::MakeInteger(-3);
 
   EXPECT_HR(E_ACCESSDENIED, modelAttributes->InitialSetValue("V_quantity", quantity));
-  EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
-              ElementsAre(IsExtensionCall("Bracket#1/Quantities", "SetIntegerSva(V_quantity, -3)")));
+  EXPECT_THAT(ExtensionCallsOf(quantities), ElementsAre("SetIntegerSva(V_quantity, -3)"));
   EXPECT_THAT(bracket, HoldsAttribute("V_quantity", 5));
   EXPECT_THAT(ZEPSandbox::Events(), IsEmpty());
 }

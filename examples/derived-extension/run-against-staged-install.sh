@@ -29,6 +29,9 @@ cmake -S "$here" -B "$work/downstream" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMA
   -DZEP_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$work/downstream"
 ctest --test-dir "$work/downstream" --output-on-failure
+# ctest runs each GoogleTest case in a process of its own; a user also runs
+# the program whole, where the cases follow one another in one process.
+"$work/downstream/zep-derived-extension-tests" --gtest_brief=1
 
 if command -v pkg-config >/dev/null; then
   mkdir -p "$work/pkg-config"
