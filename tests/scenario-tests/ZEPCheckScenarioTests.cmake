@@ -1,7 +1,8 @@
 # zep_add_scenario_tests seen from ctest, as a module developer runs it: the
 # project in project/ is configured in WORK_DIR and each of its tests is run
 # by ctest --output-on-failure; a test must pass or fail as its row says and
-# its output show the reason.
+# its output show the reason. Then each misuse of the function must stop the
+# configuration of misuse/ with a message that says what is wrong.
 #
 #   cmake -DZEP_SANDBOX_PROGRAM=<zep-sandbox> -DZEP_SCENARIO_TESTS_MODULE=<ZEPScenarioTests.cmake>
 #         -DZEP_GAUGE_MODULE=<module> -DZEP_GAUGE_RIVAL_MODULE=<module>
@@ -53,6 +54,39 @@ foreach(row IN LISTS rows)
     string(APPEND faults "ctest ${option} ${selection} does not show /${shows}/:\n${output}\n")
   endif()
 endforeach()
+
+# Each row: the call's arguments (separated by "|"), whether the project has
+# zep-sandbox, the message (a regular expression).
+set(misuses
+    "EXTENSIONS|gauge.so|with|zep_add_scenario_tests: no scenario FILES given"
+    "stray|FILES|../met.json|with|zep_add_scenario_tests: unknown arguments: stray"
+    "FILES|../no-such.json|with|zep_add_scenario_tests: no scenario file [^\n]*/no-such\\.json"
+    "FILES|..|with|zep_add_scenario_tests: no scenario file"
+    "FILES|../met.json|./../met.json|with|would both be the test scenario\\.met"
+    "FILES|../met.json|without|ZEPPrdPccAdaptors::zep-sandbox is not known here")
+foreach(misuse IN LISTS misuses)
+  string(REGEX MATCH "^(.*)\\|(with|without)\\|(.*)$" parts "${misuse}")
+  set(call "${CMAKE_MATCH_1}")
+  set(with "${CMAKE_MATCH_2}")
+  set(message "${CMAKE_MATCH_3}")
+  set(program "")
+  if(with STREQUAL "with")
+    set(program ${ZEP_SANDBOX_PROGRAM})
+  endif()
+  file(REMOVE_RECURSE ${WORK_DIR}-misuse)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/misuse -B ${WORK_DIR}-misuse -DZEP_CALL=${call}
+            -DZEP_SANDBOX_PROGRAM=${program} -DZEP_SCENARIO_TESTS_MODULE=${ZEP_SCENARIO_TESTS_MODULE}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "\n *" " " output "${output}") # CMake wraps its messages
+  if(status EQUAL 0)
+    string(APPEND faults "zep_add_scenario_tests(${call}) ${with} zep-sandbox configures\n")
+  elseif(NOT output MATCHES "${message}")
+    string(APPEND faults "zep_add_scenario_tests(${call}) does not say /${message}/:\n${output}\n")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK_DIR}-misuse)
+
 if(faults)
   message(FATAL_ERROR "${faults}")
 endif()
