@@ -6,15 +6,6 @@
 
 namespace {
 
-// The adaptor library's product modeler key, when the library is in the
-// process's global scope (linked, or loaded with RTLD_GLOBAL); null
-// otherwise. Found by its exported name so that the kit serves test programs
-// that do not link the library too.
-ZEPUnicodeString const* LoadedLibraryKey() {
-  return static_cast<ZEPUnicodeString const*>(
-      dlsym(RTLD_DEFAULT, "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE"));
-}
-
 void ExpectNoReleaseFaults(char const* when) {
   for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
     ADD_FAILURE() << "Release below zero" << when << ": " << fault;
@@ -23,10 +14,17 @@ void ExpectNoReleaseFaults(char const* when) {
 
 }  // namespace
 
+// Found by its exported name, so that the kit serves test programs that do
+// not link the library too.
+ZEPUnicodeString const* ZEPSandboxTesting::LoadedLibraryKey() {
+  return static_cast<ZEPUnicodeString const*>(
+      dlsym(RTLD_DEFAULT, "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE"));
+}
+
 ZEPSandboxTest::ZEPSandboxTest() {
   ExpectNoReleaseFaults(" before this test began (not checked by a fixture)");
   ZEPSandbox::Reset();
-  if (ZEPUnicodeString const* key = LoadedLibraryKey()) {
+  if (ZEPUnicodeString const* key = ZEPSandboxTesting::LoadedLibraryKey()) {
     std::string const modeler = ZEPSandbox::KeyModeler(*key);
     EXPECT_EQ("PRODUCT", modeler) << "the adaptor library's product modeler key (" << ZEPSandbox::KeyLabel(*key)
                                   << ") is not registered for PRODUCT: the library is not as the host loads it";

@@ -39,6 +39,15 @@ class ZEPSandboxTest : public ::testing::Test {
   ZEPSandbox::LedgerMark _start;
 };
 
+namespace ZEPSandboxTesting {
+
+// The adaptor library's product modeler key, the one the fixture checks,
+// when the library is in the process's global scope (linked, or loaded with
+// RTLD_GLOBAL); null otherwise.
+ZEPUnicodeString const* LoadedLibraryKey();
+
+}  // namespace ZEPSandboxTesting
+
 // Result codes compared and printed by name ("E_INVALIDARG 0x80070057 invalid
 // argument"). Taken as long: a wide code (the discipline retrieval's) is
 // compared whole.

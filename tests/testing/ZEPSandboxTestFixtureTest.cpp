@@ -119,6 +119,8 @@ TEST(ZEPSandboxTestFixture, ReportsTheReferencesATestLeftUnbalanced) {
 // the product modeler and opens the client core, and its trace channel
 // stays, in this test as in the first.
 TEST_F(FixtureRun, KeepsTheLibraryAsTheHostLoadsIt) {
+  // The key the fixture checks is the library's.
+  EXPECT_EQ(&ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, ZEPSandboxTesting::LoadedLibraryKey());
   ZEPSandbox::Reset();
   EXPECT_EQ("PRODUCT", ZEPSandbox::KeyModeler(ZEPPsiPrdModelerKeyRegistration::PrdModelerKey));
   std::vector<std::string> channels;
