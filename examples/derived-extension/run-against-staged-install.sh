@@ -33,6 +33,29 @@ ctest --test-dir "$work/downstream" --output-on-failure
 # the program whole, where the cases follow one another in one process.
 "$work/downstream/zep-derived-extension-tests" --gtest_brief=1
 
+# The kit is the package's component Testing: a project that only derives
+# extensions finds the package without GoogleTest, and one that asks for
+# the kit without it is told why it cannot have it.
+consumer="$work/consumer"
+mkdir -p "$consumer"
+cat >"$consumer/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(ZEPConsumer LANGUAGES CXX)
+find_package(ZEPPrdPccAdaptors 1 CONFIG REQUIRED ${ZEP_COMPONENTS})
+if(TARGET ZEPPrdPccAdaptors::ZEPSandboxTesting)
+  message(FATAL_ERROR "the kit is offered without GoogleTest")
+endif()
+EOF
+cmake -S "$consumer" -B "$consumer/without-gtest" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
+if cmake -S "$consumer" -B "$consumer/kit-without-gtest" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DZEP_COMPONENTS="COMPONENTS;Testing" >"$consumer/kit-without-gtest.log" 2>&1 ||
+  ! grep -q "needs GoogleTest" "$consumer/kit-without-gtest.log"; then
+  cat "$consumer/kit-without-gtest.log" >&2
+  echo "the package's component Testing was found, or refused without its reason, when GoogleTest is missing" >&2
+  exit 1
+fi
+
 if command -v pkg-config >/dev/null; then
   mkdir -p "$work/pkg-config"
   module="$work/pkg-config/libzep-derived-extensions.so"
