@@ -11,7 +11,6 @@
 //               ElementsAre(IsTraceLine("ZEPPsiPCCServices::GetBaseEntity", HasSubstr("E_FAIL"))));
 //   EXPECT_THAT(AttributeValues(part, "V_count"), ElementsAre(3));
 //   EXPECT_THAT(part, HoldsAttribute("V_names", "a", "b"));
-//   EXPECT_THAT(ExtensionCallsOf(extension), ElementsAre("SetIntegerSva(V_count, 3)"));
 //
 // Every argument of a matcher is a value or a matcher of its own.
 

@@ -25,6 +25,10 @@
 //    The fixture checks the key at the start of each test and fails it, with
 //    the reason, when the library is in the process and its key is not
 //    registered for "PRODUCT".
+//  - Labels go on counting from test to test: an object's label is unique
+//    in the process, since the reference ledger tells objects apart by it.
+//    Compare the labels a test reads (ZEPSandbox::LabelOf), not numbers it
+//    assumes ("Part#1" is that only in the program's first test).
 //  - Once the test and the members of the derived fixture are gone, the
 //    sandbox is reset again and the test fails, naming the objects, when a
 //    reference taken during it was not given back or a Release went below
