@@ -1,6 +1,7 @@
 // The client core's faces of a product object: the specialized entity that
 // managers and the discipline service are built on, and the base entity.
 
+#include "ZEPBaseUnknownAccess.h"
 #include "ZEPSandboxClientCore.h"
 
 namespace {
@@ -42,10 +43,11 @@ class ZEPSandboxSpecializedEntity : public ZEPIPLMClientCoreSpecializedEntity {
       if (!_data->GoneLocked()) base = _data->baseEntity;
     }
     if (base == nullptr) return call.Finish(E_FAIL);
-    // Counted outside the lock: AddRef records in the ledger. The member
-    // lives while the component does, and components go only through the
-    // control surface, never while a module is calling them.
-    base->AddRef();
+    // The reference handed out is the sandbox's doing, not the caller's, so
+    // it is counted without a journal entry. Taken outside the lock: the
+    // member lives while the component does, and components go only through
+    // the control surface, never while a module is calling them.
+    ZEPBaseUnknownAccess::AddReference(base);
     oEntity = base;
     return call.Finish(S_OK);
   }

@@ -69,7 +69,8 @@
 //   result     the code answered, when the operation answers one
 // AddRef and Release show the count after the call in `detail`. A call the
 // sandbox makes on its own behalf (a manager keeping its entity usable, the
-// event log naming an object) is not journaled.
+// event log naming an object, the reference GetBaseEntity hands out) is not
+// journaled.
 //
 // Faults. InjectFault makes a host operation answer a chosen code: the
 // operation name as the journal writes it, the argument it must carry (empty:

@@ -77,17 +77,25 @@ TEST_F(ComponentTest, HostFacesFollowTheOptionsAheadOfTheExtensions) {
 
 // The base entity comes through the specialized entity with the key: counted
 // for the caller, the very face the component answers, naming the object.
+// The reference handed out is the sandbox's doing: the journal counts only
+// the AddRefs the caller makes.
 TEST_F(ComponentTest, BaseEntityThroughTheSpecializedEntity) {
   ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
   ZEPSandbox::ClearJournal();
   ZEPIPLMClientCoreEntity* base = nullptr;
   ASSERT_HR(S_OK, entity->GetBaseEntity(productKey, base));
   ASSERT_NE(nullptr, base);
-  std::vector<ZEPSandbox::JournalEntry> const journal = ZEPJournal::Calls(ZEPSandbox::Journal());
-  ASSERT_EQ(1u, journal.size()) << ZEPJournal::Describe(journal);
+  EXPECT_EQ(3ul, base->AddRef());  // the component's, the one handed out, the caller's own
+  std::vector<ZEPSandbox::JournalEntry> const journal = ZEPSandbox::Journal();
+  ASSERT_EQ(2u, journal.size()) << ZEPJournal::Describe(journal);
   EXPECT_EQ("ZEPIPLMClientCoreSpecializedEntity::GetBaseEntity", journal[0].operation);
   EXPECT_EQ(ZEPSandbox::LabelOf(entity), journal[0].object);
   EXPECT_EQ(ZEPSandbox::KeyLabel(productKey), journal[0].detail);
+  EXPECT_EQ(
+      1, ZEPJournal::Count(journal, "ZEPBaseUnknown::AddRef", ZEPSandbox::LabelOf(part) + "/ZEPIPLMClientCoreEntity"))
+      << ZEPJournal::Describe(journal);
+  EXPECT_EQ("3", journal[1].detail);
+  base->Release();
 
   std::vector<ZEPSandbox::HeldReference> const held = ZEPSandbox::UnbalancedSince(mark);
   ASSERT_EQ(1u, held.size());
