@@ -4,6 +4,7 @@
 #include "ZEPSandbox.h"
 
 #include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPSandboxRecording.h"
 #include "ZEPSandboxRegistry.h"
@@ -44,6 +45,11 @@ std::string LabelOf(ZEPBaseUnknown const* object) {
 }
 
 LedgerMark MarkLedger() {
+  // The permanent knowledge types are made, if they are not yet, before the
+  // count: a mark taken before the first Reset (which would make them) then
+  // holds their counts as every later mark does, rather than seeing their
+  // making as references taken.
+  ZEPSandboxKnowledge::MakePermanentTypes();
   LedgerMark mark;
   for (HeldReference const& held : ZEPSandboxRecording::Live(false)) mark.counts[held.object] += held.references;
   return mark;

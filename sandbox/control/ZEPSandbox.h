@@ -88,7 +88,11 @@
 // The ledger. Every AddRef and Release is counted per object. MarkLedger and
 // UnbalancedSince tell which references a stretch of code took and did not
 // give back; the two dictionaries are left out, since a loaded module may keep
-// a handle on them until it is unloaded.
+// a handle on them until it is unloaded. A mark may be taken at any time, in a
+// fresh process before the first Reset too: the permanent knowledge types
+// (the basic and predefined ones, which every Reset keeps) are in every mark
+// with the references they hold, so their first making is never seen as
+// references taken.
 
 #include "ZEPBaseUnknown.h"
 #include "ZEPIID.h"

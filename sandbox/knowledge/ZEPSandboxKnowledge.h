@@ -83,6 +83,9 @@ bool IsDisciplineTypeName(std::string const& typeName);
 // Drops every type that the predefined set does not hold and the discipline
 // table; a type still referenced lives on outside the tables.
 void ResetTypes();
+// Makes the basic and predefined types if they are not made yet. They are in
+// the reference ledger whenever they are made, the journal on or off.
+void MakePermanentTypes();
 
 // ---------------------------------------------------------------- values
 

@@ -1,6 +1,7 @@
 // The knowledge types: the kind-of hierarchy, the table of known types by
 // name and the discipline-type table.
 
+#include "ZEPBaseUnknownAccess.h"
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 
@@ -104,6 +105,7 @@ class TypeTables {
  private:
   ZEPSandboxType* Permanent(std::string const& name, ZEPSandboxType* parent, bool basic) {
     ZEPSandboxType* type = ZEPSandboxType::Create(name, parent, basic);
+    ZEPBaseUnknownAccess::EnterLedger(type);
     permanent.emplace(name, type);
     return type;
   }
@@ -185,6 +187,10 @@ bool IsDisciplineTypeName(std::string const& typeName) {
     if (entry.second->Name() == typeName) return true;
   }
   return false;
+}
+
+void MakePermanentTypes() {
+  Tables();
 }
 
 void ResetTypes() {

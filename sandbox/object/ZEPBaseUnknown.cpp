@@ -136,6 +136,11 @@ unsigned long ZEPBaseUnknownAccess::ReleaseReference(ZEPBaseUnknown* object) {
   return drop.after;
 }
 
+void ZEPBaseUnknownAccess::EnterLedger(ZEPBaseUnknown* object) {
+  long const old = object->_refCount.fetch_or(kInLedger, std::memory_order_relaxed);
+  if ((old & kInLedger) == 0) ZEPSandboxRecording::Enter(object);
+}
+
 std::string ZEPBaseUnknownAccess::Label(ZEPBaseUnknown const* object) {
   if (object == nullptr) return "null";
   if (object->_state != nullptr) return object->_state->label;

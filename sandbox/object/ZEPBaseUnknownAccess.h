@@ -34,6 +34,10 @@ struct ZEPBaseUnknownAccess {
   static unsigned long AddReference(ZEPBaseUnknown* object);
   static unsigned long ReleaseReference(ZEPBaseUnknown* object);
 
+  // Puts an object into the ledger if it is not there yet: one made while
+  // the journal was off, which the ledger must still know.
+  static void EnterLedger(ZEPBaseUnknown* object);
+
   // The label without journaling or locking.
   static std::string Label(ZEPBaseUnknown const* object);
   // IsA() without journaling.

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -263,6 +265,39 @@ TEST_F(LedgerTest, ServicesAreLeftOutOfTheBalance) {
   bool listed = false;
   for (auto const& held : ZEPSandbox::LiveObjects()) listed = listed || held.object == label;
   EXPECT_TRUE(listed);
+}
+
+// In a fresh process, a mark taken before the first Reset (which makes the
+// permanent knowledge types) sees only the references taken since: one kept
+// on a basic type, not the types' making, whether the journal was on or off
+// when they were made. Each case runs in a new process of this program.
+TEST(FreshProcessLedgerTest, AMarkBeforeTheFirstResetSeesOnlyReferencesTaken) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Exits 0 when the ledger shows exactly the reference kept on Integer, 2
+  // when the process was not fresh, 1 otherwise; prints what it found.
+  auto run = [](bool journalOn) {
+    for (ZEPSandbox::HeldReference const& live : ZEPSandbox::LiveObjects()) {
+      if (live.object.rfind("Type:", 0) == 0) {
+        std::fprintf(stderr, "not a fresh process: %s is made\n", live.object.c_str());
+        std::exit(2);
+      }
+    }
+    ZEPSandbox::SetJournalEnabled(journalOn);
+    ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+    ZEPSandbox::SetJournalEnabled(true);
+    ZEPSandbox::Reset();
+    ZEPICkeType_var const kept = ZEPCkeGlobalFunctions::GetParmDictionary()->GetIntegerType();
+    std::vector<ZEPSandbox::HeldReference> const held = ZEPSandbox::UnbalancedSince(mark);
+    for (ZEPSandbox::HeldReference const& reference : held) {
+      std::fprintf(stderr, "unbalanced: %s %ld\n", reference.object.c_str(), reference.references);
+    }
+    bool const exact = held.size() == 1 && held[0].object == "Type:Integer" && held[0].references == 1;
+    std::exit(exact ? 0 : 1);
+  };
+  for (bool journalOn : {true, false}) {
+    SCOPED_TRACE(journalOn ? "journal on" : "journal off");
+    EXPECT_EXIT(run(journalOn), ::testing::ExitedWithCode(0), "unbalanced: Type:Integer 1");
+  }
 }
 
 // Reset clears faults, the journal and trace lines and destroys components;
