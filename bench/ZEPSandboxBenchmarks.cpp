@@ -6,14 +6,26 @@
 //                             list with a stated count answers E_INVALIDARG
 //   list.walk.stated/<n>      a list of one item stating n: its count read,
 //                             then positions 2 to n fetched
+//   collection.ends/<n>       an attribute collection of n dates edited at
+//                             both ends in turn: a date inserted at the
+//                             front, the last one removed, n times over
 //
 // The walk grows with n and nothing else: its per-item time is that of one
-// refused fetch, so a stated INT_MAX costs the fetches and no memory.
+// refused fetch, so a stated INT_MAX costs the fetches and no memory. The
+// edits at the ends cost the same per edit at every length.
 
 #include "ZEPIList.h"
+#include "ZEPIPLMClientCoreSpecializedEntity.h"
+#include "ZEPPLMClientCoreAttrCollection.h"
+#include "ZEPPLMClientCoreAttrMgr.h"
+#include "ZEPPLMClientCoreKeyCreation.h"
+#include "ZEPPLMClientCoreKeyRegistration.h"
 #include "ZEPSandbox.h"
+#include "ZEPTime.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -51,10 +63,50 @@ void StatedWalk(benchmark::State& state) {
   state.SetComplexityN(stated);
 }
 
+// A modeler of the benchmark's own, so that its key binds whoever else has
+// registered one.
+void EndsOfACollection(benchmark::State& state) {
+  int const count = static_cast<int>(state.range(0));
+  ZEPSandbox::Reset();
+  ZEPSandbox::SetJournalEnabled(false);
+  if (FAILED(ZEPSandbox::DefineLateType("BenchDates", {{"V_dates", ZEPSandbox::AttributeKind::Date, true}}, "BENCH"))) {
+    state.SkipWithError("the late type was refused");
+    return;
+  }
+  std::vector<ZEPSandbox::AttributeScalar> dates;
+  for (int i = 0; i < count; ++i) dates.emplace_back(ZEPSandbox::DateValue{i});
+  ZEPUnicodeString const key = ZEPPLMClientCoreKeyCreation();
+  ZEPPLMClientCoreKeyRegistration registration("BENCH", key);
+  ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("BenchDates", {});
+  void* face = nullptr;
+  if (!part || FAILED(part->QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, &face)) ||
+      FAILED(ZEPSandbox::WriteAttribute(part, "V_dates", dates))) {
+    state.SkipWithError("the object was refused");
+    return;
+  }
+  auto* entity = static_cast<ZEPIPLMClientCoreSpecializedEntity*>(face);
+  ZEPPLMClientCoreAttrMgr manager(entity, key);
+  entity->Release();
+  ZEPPLMClientCoreAttrCollection collection(manager, "V_dates", 1);
+  ZEPTime date;
+  date.Settime_t(1);
+  long refused = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      refused += FAILED(collection.InsertDate(1, date)) ? 1 : 0;
+      refused += FAILED(collection.Remove(count + 1)) ? 1 : 0;
+    }
+  }
+  if (refused != 0) state.SkipWithError("an edit was refused");
+  state.SetItemsProcessed(state.iterations() * 2 * count);
+  state.SetComplexityN(count);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Fetch, held, 1, S_OK)->Name("list.fetch/held");
 BENCHMARK_CAPTURE(Fetch, beyond, 2, E_INVALIDARG)->Name("list.fetch/beyond");
 BENCHMARK(StatedWalk)->Name("list.walk.stated")->RangeMultiplier(16)->Range(1 << 8, 1 << 20)->Complexity();
+BENCHMARK(EndsOfACollection)->Name("collection.ends")->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity();
 
 BENCHMARK_MAIN();

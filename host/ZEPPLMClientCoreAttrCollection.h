@@ -18,9 +18,10 @@
 // range an operation accepts is refused with E_INVALIDARG. A refusal changes
 // nothing.
 //
-// Appending after the last value, and removing the value just before the
-// ones appended since, cost constant time (amortised), so replacing n old
-// values by n new ones costs O(n).
+// An edit costs constant time (amortised) at either end, in any mix of the
+// two, and next to the last edit, so replacing n old values by n new ones
+// (append them, then remove the old ones from the last down) costs O(n); an
+// edit elsewhere costs its distance from the last one.
 class ZEP_HOST_API ZEPPLMClientCoreAttrCollection {
  public:
   ZEPPLMClientCoreAttrCollection(ZEPPLMClientCoreAttrMgr const& manager, ZEPString const& name, unsigned char flag);

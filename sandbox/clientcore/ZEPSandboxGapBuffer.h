@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
-// A sequence stored around one movable gap: an insertion or removal costs the
-// distance from the last one, so a run of edits at one place, or moving down
-// one position at a time, costs constant time per edit (amortised over the
-// growth). The list replacement (append behind the old values, then remove
-// the old ones from the highest position down) and repeated removal at the
-// front are both linear in the number of edits.
+// A sequence stored in a ring around one movable gap. An insertion or removal
+// costs the distance the gap moves from the last edit, taken the shorter way
+// round the ring; the first and the last position both lie next to the gap
+// when it sits between the last value and the first, so edits that alternate
+// between the two ends cost nothing to move. A run of edits at one place,
+// moving one position at a time, the list replacement (append behind the old
+// values, then remove the old ones from the highest position down) and edits
+// at either end in any mix each cost constant time per edit (amortised over
+// the growth). Only a jump into the middle costs its distance.
 //
 // Indices count from 0. Callers check them; an index out of range is a bug.
 // Insert gives the strong guarantee: when growing throws, nothing changed.
@@ -19,71 +22,108 @@
 template <class T>
 class ZEPSandboxGapBuffer {
  public:
-  std::size_t Size() const { return _slots.size() - GapLength(); }
+  std::size_t Size() const { return _slots.size() - _gapLength; }
 
-  T const& At(std::size_t index) const { return index < _gapBegin ? _slots[index] : _slots[index + GapLength()]; }
+  T const& At(std::size_t index) const { return _slots[Slot(index)]; }
 
   void Insert(std::size_t index, T value) {
-    if (GapLength() == 0) Grow();
+    if (_gapLength == 0) Grow();
     MoveGapTo(index);
-    _slots[_gapBegin++] = std::move(value);
+    _slots[_gapBegin] = std::move(value);
+    _gapBegin = Next(_gapBegin);
+    --_gapLength;
+    ++_front;
   }
 
   void Erase(std::size_t index) {
     MoveGapTo(index);
-    _slots[_gapEnd++] = T();  // frees what the value held now, not when the slot is reused
+    _slots[Slot(index)] = T();  // frees what the value held now, not when the slot is reused
+    ++_gapLength;
   }
 
   void Clear() {
     _slots.clear();
     _gapBegin = 0;
-    _gapEnd = 0;
+    _gapLength = 0;
+    _front = 0;
   }
 
  private:
-  std::size_t GapLength() const { return _gapEnd - _gapBegin; }
+  // The slot of the value at `index`: the `_front` values end where the gap
+  // begins, the others follow the gap, both wrapping round the ring.
+  std::size_t Slot(std::size_t index) const {
+    if (index < _front) {
+      std::size_t back = _front - index;
+      return _gapBegin >= back ? _gapBegin - back : _gapBegin + _slots.size() - back;
+    }
+    std::size_t slot = _gapBegin + _gapLength + (index - _front);
+    return slot < _slots.size() ? slot : slot - _slots.size();
+  }
+
+  std::size_t Next(std::size_t slot) const { return slot + 1 == _slots.size() ? 0 : slot + 1; }
+  std::size_t Previous(std::size_t slot) const { return slot == 0 ? _slots.size() - 1 : slot - 1; }
 
   void MoveGapTo(std::size_t index) {
     // Without a gap there is nothing to move; moving each value onto itself
     // would empty a text.
-    if (GapLength() == 0) {
-      _gapBegin = index;
-      _gapEnd = index;
+    if (_gapLength == 0) {
+      _gapBegin = Slot(index);
+      _front = index;
       return;
     }
-    if (index < _gapBegin) {
-      std::size_t count = _gapBegin - index;
-      std::move_backward(_slots.begin() + static_cast<std::ptrdiff_t>(index),
-                         _slots.begin() + static_cast<std::ptrdiff_t>(_gapBegin),
-                         _slots.begin() + static_cast<std::ptrdiff_t>(_gapEnd));
-      _gapBegin -= count;
-      _gapEnd -= count;
-    } else if (index > _gapBegin) {
-      std::size_t count = index - _gapBegin;
-      std::move(_slots.begin() + static_cast<std::ptrdiff_t>(_gapEnd),
-                _slots.begin() + static_cast<std::ptrdiff_t>(_gapEnd + count),
-                _slots.begin() + static_cast<std::ptrdiff_t>(_gapBegin));
-      _gapBegin += count;
-      _gapEnd += count;
+    std::size_t const size = Size();
+    if (index < _front && _front - index <= size - _front + index) {
+      MoveLeft(_front - index);
+    } else if (index < _front) {
+      // Round the back: once no value is behind the gap, all are in front of
+      // it, and the gap lies before the first.
+      MoveRight(size - _front);
+      _front = 0;
+      MoveRight(index);
+    } else if (index > _front && index - _front <= size - index + _front) {
+      MoveRight(index - _front);
+    } else if (index > _front) {
+      MoveLeft(_front);
+      _front = size;
+      MoveLeft(size - index);
     }
   }
 
-  // Doubles the room; the gap stays where it is and takes all the new room.
+  // Moves the gap `count` values towards the front: each crosses it backwards.
+  void MoveLeft(std::size_t count) {
+    for (; count > 0; --count) {
+      _gapBegin = Previous(_gapBegin);
+      std::size_t to = _gapBegin + _gapLength;
+      _slots[to < _slots.size() ? to : to - _slots.size()] = std::move(_slots[_gapBegin]);
+      --_front;
+    }
+  }
+
+  void MoveRight(std::size_t count) {
+    for (; count > 0; --count) {
+      std::size_t from = _gapBegin + _gapLength;
+      _slots[_gapBegin] = std::move(_slots[from < _slots.size() ? from : from - _slots.size()]);
+      _gapBegin = Next(_gapBegin);
+      ++_front;
+    }
+  }
+
+  // Doubles the room, unrolling the ring: the values in front of the gap at
+  // the start, the others at the end, the gap between them.
   void Grow() {
-    std::size_t size = Size();
-    std::size_t capacity = std::max<std::size_t>(8, 2 * _slots.size());
+    std::size_t const size = Size();
+    std::size_t const capacity = std::max<std::size_t>(8, 2 * _slots.size());
     std::vector<T> slots(capacity);
-    std::size_t tail = size - _gapBegin;
-    std::move(_slots.begin(), _slots.begin() + static_cast<std::ptrdiff_t>(_gapBegin), slots.begin());
-    std::move(_slots.end() - static_cast<std::ptrdiff_t>(tail), _slots.end(),
-              slots.end() - static_cast<std::ptrdiff_t>(tail));
+    for (std::size_t i = 0; i < size; ++i) slots[i < _front ? i : capacity - size + i] = std::move(_slots[Slot(i)]);
     _slots.swap(slots);
-    _gapEnd = capacity - tail;
+    _gapBegin = _front;
+    _gapLength = capacity - size;
   }
 
   std::vector<T> _slots;
-  std::size_t _gapBegin = 0;
-  std::size_t _gapEnd = 0;
+  std::size_t _gapBegin = 0;   // the gap's first slot
+  std::size_t _gapLength = 0;  // the gap's slots, from `_gapBegin` on round the ring
+  std::size_t _front = 0;      // the values in front of the gap
 };
 
 #endif

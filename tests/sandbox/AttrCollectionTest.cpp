@@ -196,29 +196,43 @@ TEST_F(AttrCollectionTest, RepeatedRemovalAtTheFront) {
   EXPECT_EQ(Scalars{}, Values("V_counts"));
 }
 
-// Random inserts and removals anywhere agree with a plain sequence after
-// every step: the storage moves its gap correctly in both directions and
-// across growth.
+// Random inserts and removals agree with a plain sequence after every step:
+// the storage moves its gap correctly in both directions, the short way
+// round its ring and across growth, whether the edits fall anywhere, at the
+// two ends in turn, or both.
 TEST_F(AttrCollectionTest, RandomEditsAgreeWithAPlainSequence) {
-  std::mt19937 random(20240501);
-  Scalars model;
-  ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_dates", model));
-  Collection collection(manager, "V_dates", 1);
-  long long next = 1;
-  for (int step = 0; step < 3000; ++step) {
-    int const size = static_cast<int>(model.size());
-    bool const insert = size == 0 || random() % 5 < 3;
-    if (insert) {
-      int const position = 1 + static_cast<int>(random() % static_cast<unsigned>(size + 1));
-      ASSERT_HR(S_OK, collection.InsertDate(position, TimeAt(next)));
-      model.insert(model.begin() + (position - 1), DateValue{next});
-      ++next;
-    } else {
-      int const position = 1 + static_cast<int>(random() % static_cast<unsigned>(size));
-      ASSERT_HR(S_OK, collection.Remove(position));
-      model.erase(model.begin() + (position - 1));
+  enum class Where { Anywhere, EndsInTurn, EndsOrAnywhere };
+  struct Case {
+    char const* name;
+    Where where;
+  };
+  Case const cases[] = {{"anywhere", Where::Anywhere},
+                        {"the two ends in turn", Where::EndsInTurn},
+                        {"either end or anywhere", Where::EndsOrAnywhere}};
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::mt19937 random(20240501);
+    Scalars model;
+    ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_dates", model));
+    Collection collection(manager, "V_dates", 1);
+    long long next = 1;
+    for (int step = 0; step < 3000; ++step) {
+      int const size = static_cast<int>(model.size());
+      bool const insert = size == 0 || random() % 5 < 3;
+      int const last = insert ? size + 1 : size;
+      unsigned const choice = row.where == Where::EndsInTurn ? static_cast<unsigned>(step % 2) : random() % 3;
+      int position = 1 + static_cast<int>(random() % static_cast<unsigned>(last));
+      if (row.where != Where::Anywhere && choice < 2) position = choice == 0 ? 1 : last;
+      if (insert) {
+        ASSERT_HR(S_OK, collection.InsertDate(position, TimeAt(next)));
+        model.insert(model.begin() + (position - 1), DateValue{next});
+        ++next;
+      } else {
+        ASSERT_HR(S_OK, collection.Remove(position));
+        model.erase(model.begin() + (position - 1));
+      }
+      ASSERT_EQ(model, Values("V_dates")) << "after step " << step;
     }
-    ASSERT_EQ(model, Values("V_dates")) << "after step " << step;
   }
 }
 

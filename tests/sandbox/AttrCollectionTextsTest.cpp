@@ -47,24 +47,34 @@ TEST_F(AttrCollectionTextsTest, ReplacementKeepsEveryNewText) {
   }
 }
 
-// Appends and removals at random positions agree with a plain sequence.
+// Appends and removals agree with a plain sequence: removals at random
+// positions, and at the front, which alternates with the appends between the
+// two ends.
 TEST_F(AttrCollectionTextsTest, RandomEditsAgreeWithAPlainSequence) {
-  std::mt19937 random(20240502);
-  Scalars model;
-  ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_names", model));
-  Collection collection(manager, "V_names", 1);
-  for (int step = 0; step < 2000; ++step) {
-    int const size = static_cast<int>(model.size());
-    if (size == 0 || random() % 5 < 3) {
-      std::string const text = "text" + std::to_string(step);
-      ASSERT_HR(S_OK, collection.AppendString(text.c_str()));
-      model.push_back(text);
-    } else {
-      int const position = 1 + static_cast<int>(random() % static_cast<unsigned>(size));
-      ASSERT_HR(S_OK, collection.Remove(position));
-      model.erase(model.begin() + (position - 1));
+  struct Case {
+    char const* name;
+    bool atTheFront;
+  };
+  Case const cases[] = {{"removals anywhere", false}, {"removals at the front", true}};
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::mt19937 random(20240502);
+    Scalars model;
+    ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_names", model));
+    Collection collection(manager, "V_names", 1);
+    for (int step = 0; step < 2000; ++step) {
+      int const size = static_cast<int>(model.size());
+      if (size == 0 || random() % 5 < 3) {
+        std::string const text = "text" + std::to_string(step);
+        ASSERT_HR(S_OK, collection.AppendString(text.c_str()));
+        model.push_back(text);
+      } else {
+        int const position = row.atTheFront ? 1 : 1 + static_cast<int>(random() % static_cast<unsigned>(size));
+        ASSERT_HR(S_OK, collection.Remove(position));
+        model.erase(model.begin() + (position - 1));
+      }
+      ASSERT_EQ(model, Values("V_names")) << "after step " << step;
     }
-    ASSERT_EQ(model, Values("V_names")) << "after step " << step;
   }
 }
 
