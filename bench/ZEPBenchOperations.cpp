@@ -119,13 +119,41 @@ HRESULT ReplaceTexts(Scene& scene) {
   return Attributes(scene)->SetStringMva(kTexts, scene.texts);
 }
 
+// Each date appended at the back, then the oldest value removed from the
+// front while an old one is left: once the old values are as many as the
+// new, the edits alternate between the two ends.
+HRESULT ReplaceThroughTheEnds(Scene& scene) {
+  ZEPPLMClientCoreAttrCollection* dates = scene.datedDates.get();
+  benchmark::DoNotOptimize(dates);
+  int old = 0;
+  HRESULT hr = dates->GetSize(old);
+  if (FAILED(hr)) return hr;
+  int size = old;
+  for (ZEPTime const& time : scene.times) {
+    hr = dates->InsertDate(size + 1, time);
+    if (FAILED(hr)) return hr;
+    ++size;
+    if (old == 0) continue;
+    hr = dates->Remove(1);
+    if (FAILED(hr)) return hr;
+    --old;
+    --size;
+  }
+  for (; old > 0; --old) {
+    hr = dates->Remove(1);
+    if (FAILED(hr)) return hr;
+  }
+  return S_OK;
+}
+
 std::vector<ListOperation> const kLists = {
-    {"list.dispatch.integers", &DispatchIntegers, S_OK, &kIntegers},
-    {"list.dispatch.texts", &DispatchTexts, S_OK, &kTexts},
-    {"list.dispatch.dates", &DispatchDates, S_OK, &kDates},
-    {"list.dispatch.mixed", &DispatchMixed, E_INVALIDARG, &kIntegers},
-    {"list.replace.integers", &ReplaceIntegers, S_OK, &kIntegers},
-    {"list.replace.texts", &ReplaceTexts, S_OK, &kTexts},
+    {"list.dispatch.integers", &DispatchIntegers, S_OK, &kIntegers, &Scene::part},
+    {"list.dispatch.texts", &DispatchTexts, S_OK, &kTexts, &Scene::part},
+    {"list.dispatch.dates", &DispatchDates, S_OK, &kDates, &Scene::part},
+    {"list.dispatch.mixed", &DispatchMixed, E_INVALIDARG, &kIntegers, &Scene::part},
+    {"list.replace.integers", &ReplaceIntegers, S_OK, &kIntegers, &Scene::part},
+    {"list.replace.texts", &ReplaceTexts, S_OK, &kTexts, &Scene::part},
+    {"list.ends.dates", &ReplaceThroughTheEnds, S_OK, &kDates, &Scene::dated},
 };
 
 using Values = std::vector<ZEPSandbox::AttributeScalar>;
@@ -168,10 +196,11 @@ bool VerifyWrites() {
     std::unique_ptr<Scene> scene = MakeScene(kCount);
     char const* attribute = list.attribute->CastToCharPtr();
     Values const old = OldValues(*list.attribute);
-    ZEPSandbox::WriteAttribute(scene->part, attribute, old);
+    ZEPBaseUnknown* object = (*scene).*list.object;
+    ZEPSandbox::WriteAttribute(object, attribute, old);
     HRESULT hr = list.operation(*scene);
     if (hr == list.expected) hr = list.operation(*scene);
-    check(list.name, hr, list.expected, ZEPSandbox::ReadAttribute(scene->part, attribute),
+    check(list.name, hr, list.expected, ZEPSandbox::ReadAttribute(object, attribute),
           SUCCEEDED(list.expected) ? ListValues(*list.attribute, kCount) : old, attribute);
   }
   ResetSandbox();

@@ -33,13 +33,16 @@ std::vector<ComparedOperation> const& ComparedOperations();
 // InitialSetValue with each of the scene's knowledge lists ("list.dispatch.
 // integers", ...), and the replacements SetIntegerMva and SetStringMva with
 // the scene's collections over as many old values ("list.replace.integers",
-// ...). `expected` is the result of a call on a scene that has already run
-// it once: the list that is not uniform is refused, every other one written.
+// ...), and the sandbox's own collection replacing its dates through its two
+// ends, without the adaptor ("list.ends.dates"). `expected` is the result of
+// a call on a scene that has already run it once: the list that is not
+// uniform is refused, every other one written.
 struct ListOperation {
   char const* name;
   Operation operation;
   HRESULT expected;
-  ZEPString const* attribute;  // the attribute it writes
+  ZEPString const* attribute;         // the attribute it writes
+  ZEPBaseUnknown_var Scene::*object;  // on this object of the scene
 };
 std::vector<ListOperation> const& ListOperations();
 

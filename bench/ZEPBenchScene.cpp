@@ -1,6 +1,8 @@
 #include "ZEPBenchScene.h"
 
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPIPLMClientCoreSpecializedEntity.h"
+#include "ZEPPLMClientCoreKeyCreation.h"
 #include "ZEPSandbox.h"
 
 #include <cstdio>
@@ -22,6 +24,8 @@ ZEPString const kDates("V_dates");
 namespace {
 
 char const kLateType[] = "BenchPart";
+char const kDatedType[] = "BenchDated";
+char const kDatedModeler[] = "BENCH";
 char const kAttributesName[] = "ZEPEPsiModelAttributesPsiAdaptor2";
 char const kPropertiesName[] = "ZEPPrdPsiPLMPropertiesForApplicationAdaptor";
 
@@ -30,6 +34,26 @@ void Require(bool holds, char const* what) {
   if (holds) return;
   std::fprintf(stderr, "bench: the sandbox refused the set-up: %s\n", what);
   std::exit(1);
+}
+
+// A modeler of the scene's own, so that its key binds beside the library's.
+void AddDated(Scene& scene) {
+  scene.dated = ZEPSandbox::CreateComponent(kDatedType, {});
+  void* face = nullptr;
+  Require(!!scene.dated && SUCCEEDED(scene.dated->QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, &face)),
+          "the dated object");
+  auto* entity = static_cast<ZEPIPLMClientCoreSpecializedEntity*>(face);
+  scene.key = ZEPPLMClientCoreKeyCreation();
+  scene.registration = std::make_unique<ZEPPLMClientCoreKeyRegistration>(kDatedModeler, scene.key);
+  scene.manager = std::make_unique<ZEPPLMClientCoreAttrMgr>(entity, scene.key);
+  entity->Release();
+  scene.datedDates = std::make_unique<ZEPPLMClientCoreAttrCollection>(*scene.manager, kDates, 1);
+  int size = -1;
+  Require(SUCCEEDED(scene.datedDates->GetSize(size)) && size == 0, "the dated object's collection");
+  scene.times.resize(static_cast<std::size_t>(scene.count));
+  for (int i = 1; i <= scene.count; ++i) {
+    Require(scene.times[static_cast<std::size_t>(i - 1)].Settime_t(kFirstDate + i) != 0, "the dates");
+  }
 }
 
 }  // namespace
@@ -47,6 +71,8 @@ void ResetSandbox() {
                                                       {"V_dates", Kind::Date, true},
                                                       {"V_nature", Kind::String, false}});
   Require(SUCCEEDED(hr), "the late type");
+  hr = ZEPSandbox::DefineLateType(kDatedType, {{"V_dates", Kind::Date, true}}, kDatedModeler);
+  Require(SUCCEEDED(hr), "the dated late type");
   ZEPSandbox::SetTraceEcho(false);
   // Reset turns the journal back on; the benchmarks measure the work, not
   // its record.
@@ -91,6 +117,7 @@ std::unique_ptr<Scene> MakeScene(int count) {
   scene->dateList = ZEPSandbox::MakeList(dates);
   scene->mixedList = ZEPSandbox::MakeList(mixed);
   Require(!!scene->integerList && !!scene->textList && !!scene->dateList && !!scene->mixedList, "the lists");
+  if (count > 0) AddDated(*scene);
   return scene;
 }
 

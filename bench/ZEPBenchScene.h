@@ -10,6 +10,9 @@
 #include "ZEPIPsiModelAttributes.h"
 #include "ZEPIValue.h"
 #include "ZEPListValZEPUnicodeString.h"
+#include "ZEPPLMClientCoreAttrCollection.h"
+#include "ZEPPLMClientCoreAttrMgr.h"
+#include "ZEPPLMClientCoreKeyRegistration.h"
 #include "ZEPPrdPsiPLMPropertiesForApplicationAdaptor.h"
 #include "ZEPRawCollint.h"
 #include "ZEPString.h"
@@ -18,6 +21,7 @@
 #include "ZEPVar.h"
 
 #include <memory>
+#include <vector>
 
 namespace ZEPBench {
 
@@ -69,6 +73,16 @@ struct Scene {
   ZEPIValue_var mixedList;
   ZEPRawCollint integers;
   ZEPListValZEPUnicodeString texts;
+
+  // With list items only: a second object, of the modeler "BENCH", whose
+  // V_dates the sandbox's own collection edits with a key of the scene's;
+  // the date list's dates as the collection takes them.
+  ZEPBaseUnknown_var dated;
+  ZEPUnicodeString key;
+  std::unique_ptr<ZEPPLMClientCoreKeyRegistration> registration;
+  std::unique_ptr<ZEPPLMClientCoreAttrMgr> manager;
+  std::unique_ptr<ZEPPLMClientCoreAttrCollection> datedDates;
+  std::vector<ZEPTime> times;
 };
 
 // Back to an empty sandbox that knows the late type, with the journal off.
