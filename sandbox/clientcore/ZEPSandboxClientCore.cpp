@@ -1,4 +1,5 @@
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxDates.h"
 
 #include <charconv>
 #include <cstdio>
@@ -11,30 +12,6 @@
 void ZEPSandboxResetClientCore() {
   ZEPSandboxForgetLateTypes();
   ZEPSandboxClearEvents();
-}
-
-std::string ZEPSandboxDateText(long long seconds) {
-  // Days and seconds of the day, then the civil date of the proleptic
-  // Gregorian calendar (eras of 400 years).
-  long long days = seconds / 86400;
-  long long secondOfDay = seconds % 86400;
-  if (secondOfDay < 0) {
-    secondOfDay += 86400;
-    --days;
-  }
-  long long z = days + 719468;
-  long long era = (z >= 0 ? z : z - 146096) / 146097;
-  long long dayOfEra = z - era * 146097;
-  long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  long long monthIndex = (5 * dayOfYear + 2) / 153;
-  long long day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-  long long month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-  long long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day, secondOfDay / 3600,
-                secondOfDay / 60 % 60, secondOfDay % 60);
-  return text;
 }
 
 std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value) {

@@ -114,7 +114,6 @@ std::string ZEPSandboxKeyModeler(std::string const& keyText);
 
 // Value texts for journal details.
 std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value);
-std::string ZEPSandboxDateText(long long seconds);  // "YYYY-MM-DD hh:mm:ss" UTC
 
 // ---------------------------------------------------------------- events
 

@@ -1,5 +1,7 @@
 #include "ZEPTime.h"
 
+#include "ZEPSandboxDates.h"
+
 #include <cstdio>
 
 namespace {
@@ -50,6 +52,16 @@ long long FloorDivide(long long value, long long divisor) {
 
 }  // namespace
 
+std::string ZEPSandboxDateText(long long seconds) {
+  long long const days = FloorDivide(seconds, kSecondsPerDay);
+  long long const secondOfDay = seconds - days * kSecondsPerDay;
+  CivilDate const date = CivilFromDays(days);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02lld:%02lld:%02lld", date.year, date.month, date.day,
+                secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
+  return text;
+}
+
 ZEPTime::ZEPTime() : _seconds(0) {}
 
 int ZEPTime::Settime_t(long long seconds) {
@@ -63,14 +75,7 @@ long long ZEPTime::Gettime_t() const {
 }
 
 ZEPUnicodeString ZEPTime::ConvertToString() const {
-  long long const days = FloorDivide(_seconds, kSecondsPerDay);
-  long long const secondOfDay = _seconds - days * kSecondsPerDay;
-  CivilDate const date = CivilFromDays(days);
-  int const second = static_cast<int>(secondOfDay);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year), date.month, date.day,
-                second / 3600, second / 60 % 60, second % 60);
-  return ZEPUnicodeString(text);
+  return ZEPUnicodeString(ZEPSandboxDateText(_seconds).c_str());
 }
 
 bool ZEPTime::operator==(ZEPTime const& other) const {
