@@ -10,8 +10,9 @@
 
 // The values of one multi-valued attribute, at positions 1 to size.
 //
-// It takes the manager's access: a manager refused for its key gives a
-// collection whose every operation answers E_ACCESSDENIED. An empty or
+// It takes the manager's entity and key, and checks the key on every
+// operation as the manager does: while the key is not registered for the
+// object's modeler every operation answers E_ACCESSDENIED. An empty or
 // undeclared name, a single-valued attribute, or a flag other than 1 makes
 // every operation answer E_INVALIDARG. An append or insert of another kind
 // than the attribute's is refused with E_INVALIDARG; a position outside the
@@ -44,8 +45,10 @@ class ZEP_HOST_API ZEPPLMClientCoreAttrCollection {
 
  private:
   ZEPPLMClientCoreEntityData* _entity;
+  ZEPPLMClientCoreKeyData const* _key;
+  HRESULT _managerAccess;  // E_INVALIDARG for a manager on a null entity
   int _attribute;
-  HRESULT _access;
+  HRESULT _access;  // E_INVALIDARG for the name or the flag
 };
 
 #endif

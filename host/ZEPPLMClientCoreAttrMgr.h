@@ -9,12 +9,15 @@
 #include "ZEPUnicodeString.h"
 
 struct ZEPPLMClientCoreEntityData;
+struct ZEPPLMClientCoreKeyData;
 
 // Reads and writes the single-valued attributes of one object.
 //
-// The key is checked when the manager is built: unless it is registered for
-// the object's modeler every operation answers E_ACCESSDENIED and reads or
-// writes nothing. A null entity makes every operation answer E_INVALIDARG.
+// The key is checked on every operation: unless it is registered for the
+// object's modeler at that moment, the operation answers E_ACCESSDENIED and
+// reads or writes nothing, so a manager outliving its key's registration
+// opens nothing any more. A null entity makes every operation answer
+// E_INVALIDARG.
 // The manager keeps the object usable by itself, so the caller may release
 // its entity pointer while the manager lives.
 //
@@ -46,7 +49,8 @@ class ZEP_HOST_API ZEPPLMClientCoreAttrMgr {
   friend class ZEPPLMClientCoreAttrCollection;
 
   ZEPPLMClientCoreEntityData* _entity;
-  HRESULT _access;
+  ZEPPLMClientCoreKeyData const* _key;  // null for a text that is no issued key
+  HRESULT _access;                      // E_INVALIDARG for a null entity
 };
 
 #endif

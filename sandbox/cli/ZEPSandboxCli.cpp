@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <optional>
+#include <sstream>
 
 namespace ZEPCli {
 
@@ -161,11 +162,16 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     CheckExpectations(*scenario, report);
     if (!report.failures.empty()) exitCode = kExitExpectationsFailed;
   }
+  // Written whole through HideKeys: whatever text a step, an extension or
+  // the library made of a key (a value read, an attribute's final state),
+  // the report shows its label.
+  std::ostringstream written;
   if (line.json) {
-    WriteJsonReport(report, line.journal, exitCode, out);
+    WriteJsonReport(report, line.journal, exitCode, written);
   } else {
-    WriteTextReport(report, line.journal, out);
+    WriteTextReport(report, line.journal, written);
   }
+  out << ZEPSandbox::HideKeys(written.str());
   return exitCode;
 }
 

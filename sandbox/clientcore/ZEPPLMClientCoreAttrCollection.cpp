@@ -33,11 +33,23 @@ std::string const& NameOf(ZEPPLMClientCoreEntityData const* entity, int attribut
   return entity == nullptr || attribute < 0 ? none : entity->type->attributes[static_cast<std::size_t>(attribute)].name;
 }
 
+// The collection's state that every operation checks: the manager's access
+// and key, then the collection's own refusal (name, flag).
+struct Access {
+  ZEPPLMClientCoreEntityData* entity;
+  ZEPPLMClientCoreKeyData const* key;
+  HRESULT managerAccess;
+  HRESULT access;
+};
+
 // Runs `edit` on the attribute's values under the object's lock, once the
 // access, the kind (when `kind` is given) and the object are checked.
 template <class Edit>
-HRESULT WithValues(ZEPPLMClientCoreEntityData* entity, HRESULT access, int attribute, Kind const* kind, Edit edit) {
-  if (FAILED(access)) return access;
+HRESULT WithValues(Access const& collection, int attribute, Kind const* kind, Edit edit) {
+  HRESULT hr = ZEPSandboxAccessNow(collection.entity, collection.key, collection.managerAccess);
+  if (FAILED(hr)) return hr;
+  if (FAILED(collection.access)) return collection.access;
+  ZEPPLMClientCoreEntityData* entity = collection.entity;
   if (kind != nullptr && entity->type->attributes[static_cast<std::size_t>(attribute)].kind != *kind) {
     return E_INVALIDARG;
   }
@@ -55,12 +67,11 @@ HRESULT InsertAt(ZEPSandboxGapBuffer<Scalar>& values, std::size_t index, Scalar 
   return S_OK;
 }
 
-HRESULT Append(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESULT access, int attribute, Kind kind,
-               Scalar value) {
-  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(entity), NameOf(entity, attribute),
+HRESULT Append(char const* operation, Access const& collection, int attribute, Kind kind, Scalar value) {
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(collection.entity), NameOf(collection.entity, attribute),
                       ZEPSandboxJournalOn() ? ZEPSandboxScalarText(value) : std::string());
   if (call.Refused()) return call.Result();
-  HRESULT hr = WithValues(entity, access, attribute, &kind, [&value](ZEPSandboxGapBuffer<Scalar>& values) {
+  HRESULT hr = WithValues(collection, attribute, &kind, [&value](ZEPSandboxGapBuffer<Scalar>& values) {
     return InsertAt(values, values.Size(), std::move(value));
   });
   return call.Finish(hr);
@@ -70,11 +81,11 @@ HRESULT Append(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESUL
 
 ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection(ZEPPLMClientCoreAttrMgr const& manager,
                                                                ZEPString const& name, unsigned char flag)
-    : _entity(manager._entity), _attribute(-1), _access(manager._access) {
+    : _entity(manager._entity), _key(manager._key), _managerAccess(manager._access), _attribute(-1), _access(S_OK) {
   ZEPSandboxHoldEntity(_entity);
   // Resolved whatever the access, so that the journal names the attribute.
   if (_entity != nullptr) _attribute = FindMultiValued(*_entity->type, name);
-  if (SUCCEEDED(_access) && (flag != 1 || _attribute < 0)) _access = E_INVALIDARG;
+  if (flag != 1 || _attribute < 0) _access = E_INVALIDARG;
   ZEPSandboxCall call(kConstructor, ZEPSandboxEntityLabel(_entity), name.CastToCharPtr(),
                       ZEPSandboxJournalOn() ? std::to_string(flag) : std::string());
 }
@@ -88,29 +99,33 @@ HRESULT ZEPPLMClientCoreAttrCollection::GetSize(int& oSize) const {
   ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::GetSize", ZEPSandboxEntityLabel(_entity),
                       NameOf(_entity, _attribute));
   if (call.Refused()) return call.Result();
-  HRESULT hr = WithValues(_entity, _access, _attribute, nullptr, [&oSize](ZEPSandboxGapBuffer<Scalar>& values) {
-    oSize = static_cast<int>(values.Size());
-    return S_OK;
-  });
+  HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, nullptr,
+                          [&oSize](ZEPSandboxGapBuffer<Scalar>& values) {
+                            oSize = static_cast<int>(values.Size());
+                            return S_OK;
+                          });
   if (SUCCEEDED(hr) && ZEPSandboxJournalOn()) call.SetDetail(std::to_string(oSize));
   return call.Finish(hr);
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendBoolean(unsigned char value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendBoolean", _entity, _access, _attribute, Kind::Boolean, value);
+  return Append("ZEPPLMClientCoreAttrCollection::AppendBoolean", Access{_entity, _key, _managerAccess, _access},
+                _attribute, Kind::Boolean, value);
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendDouble(double value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendDouble", _entity, _access, _attribute, Kind::Real, value);
+  return Append("ZEPPLMClientCoreAttrCollection::AppendDouble", Access{_entity, _key, _managerAccess, _access},
+                _attribute, Kind::Real, value);
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendInteger(int value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendInteger", _entity, _access, _attribute, Kind::Integer, value);
+  return Append("ZEPPLMClientCoreAttrCollection::AppendInteger", Access{_entity, _key, _managerAccess, _access},
+                _attribute, Kind::Integer, value);
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendString(ZEPUnicodeString const& value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendString", _entity, _access, _attribute, Kind::String,
-                std::string(value.ConvertToChar()));
+  return Append("ZEPPLMClientCoreAttrCollection::AppendString", Access{_entity, _key, _managerAccess, _access},
+                _attribute, Kind::String, std::string(value.ConvertToChar()));
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::InsertDate(int position, ZEPTime const& value) {
@@ -120,10 +135,12 @@ HRESULT ZEPPLMClientCoreAttrCollection::InsertDate(int position, ZEPTime const& 
       ZEPSandboxJournalOn() ? std::to_string(position) + ": " + ZEPSandboxScalarText(date) : std::string());
   if (call.Refused()) return call.Result();
   Kind const kind = Kind::Date;
-  HRESULT hr = WithValues(_entity, _access, _attribute, &kind, [&](ZEPSandboxGapBuffer<Scalar>& values) {
-    if (position < 1 || static_cast<std::size_t>(position) > values.Size() + 1) return E_INVALIDARG;
-    return InsertAt(values, static_cast<std::size_t>(position - 1), std::move(date));
-  });
+  HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, &kind,
+                          [&](ZEPSandboxGapBuffer<Scalar>& values) {
+                            if (position < 1 || static_cast<std::size_t>(position) > values.Size() + 1)
+                              return E_INVALIDARG;
+                            return InsertAt(values, static_cast<std::size_t>(position - 1), std::move(date));
+                          });
   return call.Finish(hr);
 }
 
@@ -131,10 +148,11 @@ HRESULT ZEPPLMClientCoreAttrCollection::Remove(int position) {
   ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::Remove", ZEPSandboxEntityLabel(_entity),
                       NameOf(_entity, _attribute), ZEPSandboxJournalOn() ? std::to_string(position) : std::string());
   if (call.Refused()) return call.Result();
-  HRESULT hr = WithValues(_entity, _access, _attribute, nullptr, [position](ZEPSandboxGapBuffer<Scalar>& values) {
-    if (position < 1 || static_cast<std::size_t>(position) > values.Size()) return E_INVALIDARG;
-    values.Erase(static_cast<std::size_t>(position - 1));
-    return S_OK;
-  });
+  HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, nullptr,
+                          [position](ZEPSandboxGapBuffer<Scalar>& values) {
+                            if (position < 1 || static_cast<std::size_t>(position) > values.Size()) return E_INVALIDARG;
+                            values.Erase(static_cast<std::size_t>(position - 1));
+                            return S_OK;
+                          });
   return call.Finish(hr);
 }

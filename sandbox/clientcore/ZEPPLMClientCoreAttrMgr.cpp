@@ -1,6 +1,7 @@
 // Every operation is journaled and faultable through ZEPSandboxCall, and the
 // checks run in one order: an injected fault without effect, the manager's
-// access (null entity, key), the attribute (name, kind, multiplicity), the
+// access (null entity, the key registered now for the object's modeler), the
+// attribute (name, kind, multiplicity), the
 // object still there; only then are values read or written. A refusal
 // touches neither the object nor the caller's out-value.
 //
@@ -34,11 +35,19 @@ Scalar ZeroOf(Kind kind) {
   return ZEPSandbox::DateValue{0};
 }
 
-HRESULT ReadSingle(ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
-                   Scalar& oValue) {
-  if (FAILED(access)) return access;
+// The manager's state that every operation checks.
+struct Access {
+  ZEPPLMClientCoreEntityData* entity;
+  ZEPPLMClientCoreKeyData const* key;
+  HRESULT access;
+};
+
+HRESULT ReadSingle(Access const& manager, ZEPString const& name, Kind kind, Scalar& oValue) {
+  HRESULT hr = ZEPSandboxAccessNow(manager.entity, manager.key, manager.access);
+  if (FAILED(hr)) return hr;
+  ZEPPLMClientCoreEntityData* entity = manager.entity;
   int index = -1;
-  HRESULT hr = ZEPSandboxFindAttribute(*entity->type, name, kind, false, index);
+  hr = ZEPSandboxFindAttribute(*entity->type, name, kind, false, index);
   if (FAILED(hr)) return hr;
   std::lock_guard<std::mutex> lock(entity->mutex);
   if (entity->GoneLocked()) return E_FAIL;
@@ -51,11 +60,12 @@ HRESULT ReadSingle(ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString
   return S_OK;
 }
 
-HRESULT WriteSingle(ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
-                    Scalar value) {
-  if (FAILED(access)) return access;
+HRESULT WriteSingle(Access const& manager, ZEPString const& name, Kind kind, Scalar value) {
+  HRESULT hr = ZEPSandboxAccessNow(manager.entity, manager.key, manager.access);
+  if (FAILED(hr)) return hr;
+  ZEPPLMClientCoreEntityData* entity = manager.entity;
   int index = -1;
-  HRESULT hr = ZEPSandboxFindAttribute(*entity->type, name, kind, false, index);
+  hr = ZEPSandboxFindAttribute(*entity->type, name, kind, false, index);
   if (FAILED(hr)) return hr;
   std::lock_guard<std::mutex> lock(entity->mutex);
   if (entity->GoneLocked()) return E_FAIL;
@@ -72,12 +82,11 @@ std::string DetailOf(Scalar const& value) {
 // The read's journal entry shows the value read. `deliver` writes the
 // caller's out-value, only once the read itself has succeeded.
 template <class Deliver>
-HRESULT Get(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
-            Deliver deliver) {
-  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(entity), name.CastToCharPtr());
+HRESULT Get(char const* operation, Access const& manager, ZEPString const& name, Kind kind, Deliver deliver) {
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(manager.entity), name.CastToCharPtr());
   if (call.Refused()) return call.Result();
   Scalar value;
-  HRESULT hr = ReadSingle(entity, access, name, kind, value);
+  HRESULT hr = ReadSingle(manager, name, kind, value);
   if (SUCCEEDED(hr)) {
     deliver(value);
     if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxScalarText(value));
@@ -85,20 +94,19 @@ HRESULT Get(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESULT a
   return call.Finish(hr);
 }
 
-HRESULT Set(char const* operation, ZEPPLMClientCoreEntityData* entity, HRESULT access, ZEPString const& name, Kind kind,
-            Scalar value) {
-  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(entity), name.CastToCharPtr(), DetailOf(value));
+HRESULT Set(char const* operation, Access const& manager, ZEPString const& name, Kind kind, Scalar value) {
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(manager.entity), name.CastToCharPtr(), DetailOf(value));
   if (call.Refused()) return call.Result();
-  return call.Finish(WriteSingle(entity, access, name, kind, std::move(value)));
+  return call.Finish(WriteSingle(manager, name, kind, std::move(value)));
 }
 
 }  // namespace
 
 ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr(ZEPIPLMClientCoreSpecializedEntity* entity,
                                                  ZEPUnicodeString const& key)
-    : _entity(ZEPSandboxEntityDataOf(entity)), _access(S_OK) {
+    : _entity(ZEPSandboxEntityDataOf(entity)), _key(ZEPSandboxFindKey(key)), _access(S_OK) {
   ZEPSandboxHoldEntity(_entity);
-  _access = _entity == nullptr ? E_INVALIDARG : ZEPSandboxCheckKey(key, _entity->type->modeler);
+  if (_entity == nullptr) _access = E_INVALIDARG;
   ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr", ZEPSandboxEntityLabel(_entity), std::string(),
                       ZEPSandboxJournalOn() ? ZEPSandboxKeyLabel(key.ConvertToChar()) : std::string());
 }
@@ -109,43 +117,43 @@ ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr() {
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetBoolean(ZEPString const& name, unsigned char& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetBoolean", _entity, _access, name, Kind::Boolean,
+  return Get("ZEPPLMClientCoreAttrMgr::GetBoolean", Access{_entity, _key, _access}, name, Kind::Boolean,
              [&oValue](Scalar const& value) { oValue = std::get<unsigned char>(value); });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetDouble(ZEPString const& name, double& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetDouble", _entity, _access, name, Kind::Real,
+  return Get("ZEPPLMClientCoreAttrMgr::GetDouble", Access{_entity, _key, _access}, name, Kind::Real,
              [&oValue](Scalar const& value) { oValue = std::get<double>(value); });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetInteger(ZEPString const& name, int& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetInteger", _entity, _access, name, Kind::Integer,
+  return Get("ZEPPLMClientCoreAttrMgr::GetInteger", Access{_entity, _key, _access}, name, Kind::Integer,
              [&oValue](Scalar const& value) { oValue = std::get<int>(value); });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetString(ZEPString const& name, ZEPUnicodeString& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetString", _entity, _access, name, Kind::String,
+  return Get("ZEPPLMClientCoreAttrMgr::GetString", Access{_entity, _key, _access}, name, Kind::String,
              [&oValue](Scalar const& value) { oValue = ZEPUnicodeString(std::get<std::string>(value).c_str()); });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetBoolean(ZEPString const& name, unsigned char value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetBoolean", _entity, _access, name, Kind::Boolean, value);
+  return Set("ZEPPLMClientCoreAttrMgr::SetBoolean", Access{_entity, _key, _access}, name, Kind::Boolean, value);
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetDouble(ZEPString const& name, double value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetDouble", _entity, _access, name, Kind::Real, value);
+  return Set("ZEPPLMClientCoreAttrMgr::SetDouble", Access{_entity, _key, _access}, name, Kind::Real, value);
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetInteger(ZEPString const& name, int value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetInteger", _entity, _access, name, Kind::Integer, value);
+  return Set("ZEPPLMClientCoreAttrMgr::SetInteger", Access{_entity, _key, _access}, name, Kind::Integer, value);
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetString(ZEPString const& name, ZEPUnicodeString const& value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetString", _entity, _access, name, Kind::String,
+  return Set("ZEPPLMClientCoreAttrMgr::SetString", Access{_entity, _key, _access}, name, Kind::String,
              std::string(value.ConvertToChar()));
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetDate(ZEPString const& name, ZEPTime const& value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetDate", _entity, _access, name, Kind::Date,
+  return Set("ZEPPLMClientCoreAttrMgr::SetDate", Access{_entity, _key, _access}, name, Kind::Date,
              ZEPSandbox::DateValue{value.Gettime_t()});
 }

@@ -31,7 +31,7 @@ HRESULT ZEPPLMCommonPrivateEventServices::LogPLMEvent(ZEPBaseUnknown* object, ZE
                       std::to_string(static_cast<int>(action)));
   if (call.Refused()) return call.Result();
   if (object == nullptr || _category.GetLengthInChar() < 1 || !KnownAction(action)) return call.Finish(E_INVALIDARG);
-  ZEPSandboxRecordEvent(ZEPSandbox::Event{std::string(_category.CastToCharPtr()),
+  ZEPSandboxRecordEvent(ZEPSandbox::Event{ZEPSandboxHideKeys(_category.CastToCharPtr()),
                                           state != nullptr ? state->isA : std::string("ZEPBaseUnknown"),
                                           std::move(label), static_cast<int>(action)});
   return call.Finish(S_OK);

@@ -8,10 +8,11 @@
 
 // Runs after every component is destroyed: what is left is the state that
 // no object refers to any more. Keys and registrations stay; a loaded module
-// holds them.
+// holds them. The random source is a test's setting, like a fault.
 void ZEPSandboxResetClientCore() {
   ZEPSandboxForgetLateTypes();
   ZEPSandboxClearEvents();
+  ZEPSandboxSetRandomSource({});
 }
 
 std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value) {
@@ -27,9 +28,7 @@ std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value) {
           std::to_chars_result written = std::to_chars(text, text + sizeof text, scalar);
           return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("?");
         } else if constexpr (std::is_same_v<Scalar, std::string>) {
-          // A key written as a value is still a key: shown by its label.
-          std::string label = ZEPSandboxKeyLabel(scalar);
-          return label == "unknown key" ? scalar : label;
+          return scalar;
         } else {
           return ZEPSandboxDateText(scalar.seconds);
         }

@@ -104,11 +104,39 @@ void ZEPSandboxAttachEntityMembers(ZEPSandboxComponent& component, ZEPPLMClientC
 
 // ---------------------------------------------------------------- keys
 
-// S_OK when `key` is registered now for `modeler`, else E_ACCESSDENIED.
-// Lock-free for a key this thread has met before.
+struct ZEPPLMClientCoreKeyData;  // an issued key
+
+// The key's record, or null for a text no key has. Lock-free for a key this
+// thread has met before. Records are never freed.
+ZEPPLMClientCoreKeyData const* ZEPSandboxFindKey(ZEPUnicodeString const& key);
+// S_OK when the key is registered now for `modeler`, else E_ACCESSDENIED.
+// Lock-free: managers and collections call it on every read and write.
+HRESULT ZEPSandboxCheckKey(ZEPPLMClientCoreKeyData const* key, std::string const& modeler);
 HRESULT ZEPSandboxCheckKey(ZEPUnicodeString const& key, std::string const& modeler);
+// What a manager or collection may do now: its own refusal (a null entity),
+// else the key's check against the object's modeler.
+inline HRESULT ZEPSandboxAccessNow(ZEPPLMClientCoreEntityData const* entity, ZEPPLMClientCoreKeyData const* key,
+                                   HRESULT access) {
+  return FAILED(access) ? access : ZEPSandboxCheckKey(key, entity->type->modeler);
+}
 // The modeler the key is registered for now, empty when none.
 std::string ZEPSandboxKeyModeler(std::string const& keyText);
+
+// Issues a key without journaling: its text and label, or false with an empty
+// text and why none was issued ("no key issued: ...").
+bool ZEPSandboxIssueKey(std::string& oText, std::string& oDetail);
+// Registers the key for the modeler, without journaling, and answers the
+// registration's number for ZEPSandboxEndRegistration. It binds an issued,
+// never registered key when the modeler has no live binding, or, with
+// `takeOver`, suspending the live one; for a modeler bound already, the key
+// is dead for good. `oLabel` is the key's label or "unknown key".
+long long ZEPSandboxRegisterKey(std::string const& modeler, std::string const& keyText, bool takeOver,
+                                std::string& oLabel);
+// Ends a registration: a binding's key is revoked for good, and the binding
+// it suspended, if still registered, is live again.
+void ZEPSandboxEndRegistration(long long registration, std::string& oModeler, std::string& oLabel);
+// An empty source: the system's random device.
+void ZEPSandboxSetRandomSource(ZEPSandbox::RandomSource source);
 
 // ---------------------------------------------------------------- texts
 

@@ -1,40 +1,57 @@
 // Access keys: issued by ZEPPLMClientCoreKeyCreation, bound to a modeler by
-// a ZEPPLMClientCoreKeyRegistration. A key is registered at most once: once
-// its registration is destroyed it stays revoked, so a key that leaked from
-// an unloaded module never opens anything again. Keys and registrations are
-// process-wide and survive ZEPSandbox::Reset, as a loaded module keeps them.
+// a ZEPPLMClientCoreKeyRegistration. A modeler has at most one live binding:
+// a registration for a modeler bound already binds nothing and its key is
+// dead for good, so destroying it leaves the first binding alone. A key is
+// registered at most once: once its registration is destroyed it stays
+// revoked, so a key that leaked from an unloaded module never opens anything
+// again. Only the control surface's explicit take-over binds a bound modeler:
+// the binding it takes is suspended (its key opens nothing) until the
+// take-over ends. Keys and registrations are process-wide and survive
+// ZEPSandbox::Reset, as a loaded module keeps them.
 //
-// The key's text is a secret: it is never journaled, printed or returned by
-// the control surface; its label ("key#2") stands for it.
+// The key's text is a secret: every text the sandbox records or shows goes
+// through ZEPSandboxHideKeys, which puts the label ("key#2") in its place.
 
 #include "ZEPPLMClientCoreKeyCreation.h"
 #include "ZEPPLMClientCoreKeyRegistration.h"
 #include "ZEPSandboxClientCore.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <random>
+#include <utility>
 
 namespace {
 
-constexpr std::size_t kKeyLength = 32;  // 128 bits in hex
+constexpr std::size_t kKeyLength = 32;  // 128 bits in lower-case hex
+constexpr int kDrawsPerKey = 8;         // a source that repeats itself this often is broken
 char const kUnknownKey[] = "unknown key";
+char const kCreation[] = "ZEPPLMClientCoreKeyCreation";
 
-enum KeyState : int { kIssued, kRegistered, kRevoked };
+enum KeyState : int { kIssued, kRegistered, kSuspended, kRevoked };
 
-struct KeyRecord {
+}  // namespace
+
+// One issued key. `modeler` is written once, under gMutex, before `state`
+// first becomes kRegistered with release order; a reader that sees
+// kRegistered (acquire) may read it without the lock. Records are never
+// freed, so managers and collections keep a pointer to theirs.
+struct ZEPPLMClientCoreKeyData {
   std::string text;
   std::string label;
-  // `modeler` is written once, under gMutex, before `state` becomes
-  // kRegistered with release order; a reader that sees kRegistered (acquire)
-  // may read it without the lock. It is never written again.
   std::atomic<int> state{kIssued};
   std::string modeler;
 };
 
+namespace {
+
+using KeyRecord = ZEPPLMClientCoreKeyData;
+
 // One registration object's record: the key it named (null for one never
-// issued), the modeler it named, and whether it is the key's binding.
+// issued), the modeler it named, and whether it is (or was, while a take-over
+// suspends it) the modeler's binding.
 struct Registration {
   KeyRecord* key;
   std::string modeler;
@@ -55,27 +72,55 @@ std::map<long long, Registration>& Registrations() {
   return *registrations;
 }
 
-long long gLastRegistration = 0;
-int gIssuedCount = 0;
+// Per modeler, its bindings: the last one is live, the ones before it are
+// suspended by the take-overs after them.
+std::unordered_map<std::string, std::vector<KeyRecord*>>& Bindings() {
+  static auto* bindings = new std::unordered_map<std::string, std::vector<KeyRecord*>>;
+  return *bindings;
+}
 
-std::string RandomKeyText() {
-  std::uint32_t words[4];
+long long gLastRegistration = 0;
+std::atomic<int> gIssuedCount{0};
+
+bool DeviceWords(std::uint32_t* words, std::size_t count, std::string& oWhy) {
   try {
     std::random_device device;
-    for (std::uint32_t& word : words) word = device();
-  } catch (...) {
-    // No entropy source: still different per call, though no longer secret.
-    static std::mt19937_64 fallback(
-        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    for (std::uint32_t& word : words) word = static_cast<std::uint32_t>(fallback());
+    for (std::size_t i = 0; i < count; ++i) words[i] = device();
+  } catch (std::exception const& failure) {
+    oWhy = failure.what();
+    return false;
   }
+  return true;
+}
+
+ZEPSandbox::RandomSource& Source() {
+  static auto* source = new ZEPSandbox::RandomSource;
+  return *source;
+}
+
+// Under gMutex. A text no issued key has, or false with why there is none.
+bool NewKeyText(std::string& oText, std::string& oWhy) {
   static char const digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(kKeyLength);
-  for (std::uint32_t word : words) {
-    for (int shift = 28; shift >= 0; shift -= 4) text.push_back(digits[(word >> shift) & 0xFu]);
+  for (int draw = 0; draw < kDrawsPerKey; ++draw) {
+    std::uint32_t words[kKeyLength / 8] = {};
+    std::string why;
+    bool drawn = Source() ? Source()(words, std::size(words), why) : DeviceWords(words, std::size(words), why);
+    if (!drawn) {
+      oWhy = "the random source failed: " + (why.empty() ? std::string("no reason given") : why);
+      return false;
+    }
+    std::string text;
+    text.reserve(kKeyLength);
+    for (std::uint32_t word : words) {
+      for (int shift = 28; shift >= 0; shift -= 4) text.push_back(digits[(word >> shift) & 0xFu]);
+    }
+    if (Keys().count(text) == 0) {
+      oText = std::move(text);
+      return true;
+    }
   }
-  return text;
+  oWhy = "the random source repeats itself: " + std::to_string(kDrawsPerKey) + " draws gave keys issued already";
+  return false;
 }
 
 KeyRecord* FindLocked(std::string_view text) {
@@ -84,8 +129,8 @@ KeyRecord* FindLocked(std::string_view text) {
   return found == Keys().end() ? nullptr : found->second.get();
 }
 
-// Keys this thread has met, so that the key check on every attribute manager
-// takes no shared lock once a thread has seen its key.
+// Keys this thread has met, so that building an attribute manager takes no
+// shared lock once a thread has seen its key.
 KeyRecord const* Find(std::string_view text) {
   if (text.size() != kKeyLength) return nullptr;
   thread_local std::vector<KeyRecord const*> seen;
@@ -109,23 +154,57 @@ char const* ModelerIfRegistered(KeyRecord const* record) {
   return record->modeler.c_str();
 }
 
+// Under gMutex: records the registration and binds the key when it may.
+long long RegisterLocked(std::string const& modeler, KeyRecord* record, bool takeOver) {
+  bool binding = false;
+  if (record != nullptr && !modeler.empty() && record->state.load(std::memory_order_relaxed) == kIssued) {
+    std::vector<KeyRecord*>& bindings = Bindings()[modeler];
+    if (bindings.empty() || takeOver) {
+      if (!bindings.empty()) bindings.back()->state.store(kSuspended, std::memory_order_release);
+      record->modeler = modeler;
+      record->state.store(kRegistered, std::memory_order_release);
+      bindings.push_back(record);
+      binding = true;
+    } else {
+      record->state.store(kRevoked, std::memory_order_release);
+    }
+  }
+  long long registration = ++gLastRegistration;
+  Registrations().emplace(registration, Registration{record, modeler, binding});
+  return registration;
+}
+
+// Under gMutex: ends the registration; a binding's key is revoked, and when it
+// was live the binding it suspended, if still there, is live again.
+void EndLocked(long long id, std::string& oModeler, std::string& oLabel) {
+  auto found = Registrations().find(id);
+  if (found == Registrations().end()) return;
+  Registration const& registration = found->second;
+  oModeler = registration.modeler;
+  if (registration.key != nullptr) oLabel = registration.key->label;
+  if (registration.binding) {
+    registration.key->state.store(kRevoked, std::memory_order_release);
+    std::vector<KeyRecord*>& bindings = Bindings()[registration.modeler];
+    bool const wasLive = !bindings.empty() && bindings.back() == registration.key;
+    bindings.erase(std::remove(bindings.begin(), bindings.end(), registration.key), bindings.end());
+    if (wasLive && !bindings.empty()) bindings.back()->state.store(kRegistered, std::memory_order_release);
+  }
+  Registrations().erase(found);
+}
+
+bool IsKeyDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
 }  // namespace
 
 ZEPUnicodeString ZEPPLMClientCoreKeyCreation() {
   std::string text;
-  std::string label;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    do {
-      text = RandomKeyText();
-    } while (Keys().count(text) != 0);
-    label = "key#" + std::to_string(++gIssuedCount);
-    auto record = std::make_unique<KeyRecord>();
-    record->text = text;
-    record->label = label;
-    Keys().emplace(text, std::move(record));
-  }
-  ZEPSandboxCall call("ZEPPLMClientCoreKeyCreation", std::string(), std::string(), label);
+  std::string detail;
+  bool issued = ZEPSandboxIssueKey(text, detail);
+  ZEPSandboxCall call(kCreation, std::string(), std::string(), detail);
+  // Loud: a module that got no key must not pass for one that did.
+  if (!issued) ZEPSandboxRecordTraceLine(kCreation, detail);
   // Made in the caller's place (a prvalue): the string lifetimes journal shows
   // one construction, labelled as the key, and no copy.
   return ZEPUnicodeString(text.c_str());
@@ -136,38 +215,53 @@ ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration(ZEPUnicodeStrin
     : _registration(0) {
   std::string modeler = modelerName.ConvertToChar();
   std::string label;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    KeyRecord* record = FindLocked(key.ConvertToChar());
-    label = record == nullptr ? kUnknownKey : record->label;
-    bool binding = record != nullptr && !modeler.empty() && record->state.load(std::memory_order_relaxed) == kIssued;
-    if (binding) {
-      record->modeler = modeler;
-      record->state.store(kRegistered, std::memory_order_release);
-    }
-    _registration = ++gLastRegistration;
-    Registrations().emplace(_registration, Registration{record, modeler, binding});
-  }
+  _registration = ZEPSandboxRegisterKey(modeler, key.ConvertToChar(), false, label);
   ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
                       label);
 }
 
 ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration() {
   std::string modeler;
-  std::string label = kUnknownKey;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    auto found = Registrations().find(_registration);
-    if (found != Registrations().end()) {
-      Registration const& registration = found->second;
-      modeler = registration.modeler;
-      if (registration.key != nullptr) label = registration.key->label;
-      if (registration.binding) registration.key->state.store(kRevoked, std::memory_order_release);
-      Registrations().erase(found);
-    }
-  }
+  std::string label;
+  ZEPSandboxEndRegistration(_registration, modeler, label);
   ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
                       label);
+}
+
+bool ZEPSandboxIssueKey(std::string& oText, std::string& oDetail) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  std::string why;
+  if (!NewKeyText(oText, why)) {
+    oText.clear();
+    oDetail = "no key issued: " + why;
+    return false;
+  }
+  auto record = std::make_unique<KeyRecord>();
+  record->text = oText;
+  record->label = "key#" + std::to_string(gIssuedCount.load(std::memory_order_relaxed) + 1);
+  oDetail = record->label;
+  Keys().emplace(oText, std::move(record));
+  gIssuedCount.fetch_add(1, std::memory_order_release);
+  return true;
+}
+
+long long ZEPSandboxRegisterKey(std::string const& modeler, std::string const& keyText, bool takeOver,
+                                std::string& oLabel) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  KeyRecord* record = FindLocked(keyText);
+  oLabel = record == nullptr ? kUnknownKey : record->label;
+  return RegisterLocked(modeler, record, takeOver);
+}
+
+void ZEPSandboxEndRegistration(long long registration, std::string& oModeler, std::string& oLabel) {
+  oLabel = kUnknownKey;
+  std::lock_guard<std::mutex> lock(gMutex);
+  EndLocked(registration, oModeler, oLabel);
+}
+
+void ZEPSandboxSetRandomSource(ZEPSandbox::RandomSource source) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  Source() = std::move(source);
 }
 
 std::string ZEPSandboxKeyLabel(std::string const& keyText) {
@@ -180,7 +274,55 @@ std::string ZEPSandboxKeyModeler(std::string const& keyText) {
   return modeler == nullptr ? std::string() : std::string(modeler);
 }
 
-HRESULT ZEPSandboxCheckKey(ZEPUnicodeString const& key, std::string const& modeler) {
-  char const* registered = ModelerIfRegistered(Find(key.ConvertToChar()));
+ZEPPLMClientCoreKeyData const* ZEPSandboxFindKey(ZEPUnicodeString const& key) {
+  return Find(key.ConvertToChar());
+}
+
+HRESULT ZEPSandboxCheckKey(ZEPPLMClientCoreKeyData const* key, std::string const& modeler) {
+  char const* registered = ModelerIfRegistered(key);
   return registered != nullptr && modeler == registered ? S_OK : E_ACCESSDENIED;
+}
+
+HRESULT ZEPSandboxCheckKey(ZEPUnicodeString const& key, std::string const& modeler) {
+  return ZEPSandboxCheckKey(ZEPSandboxFindKey(key), modeler);
+}
+
+// Keys are looked for only in runs of at least a key's length of key digits,
+// so a text without one costs a scan, no lock and no allocation. A key inside
+// a longer run ("ab" followed by a key) is found at any offset.
+void ZEPSandboxHideKeysIn(std::string& text) {
+  if (text.size() < kKeyLength || gIssuedCount.load(std::memory_order_acquire) == 0) return;
+  std::string hidden;
+  std::size_t copied = 0;
+  std::unique_lock<std::mutex> lock(gMutex, std::defer_lock);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (!IsKeyDigit(text[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && IsKeyDigit(text[end])) ++end;
+    if (end - at >= kKeyLength && !lock.owns_lock()) lock.lock();
+    while (end - at >= kKeyLength) {
+      KeyRecord const* record = FindLocked(std::string_view(text).substr(at, kKeyLength));
+      if (record == nullptr) {
+        ++at;
+        continue;
+      }
+      hidden.append(text, copied, at - copied);
+      hidden += record->label;
+      at += kKeyLength;
+      copied = at;
+    }
+    at = end;
+  }
+  if (copied == 0) return;
+  hidden.append(text, copied, std::string::npos);
+  text = std::move(hidden);
+}
+
+std::string ZEPSandboxHideKeys(std::string text) {
+  ZEPSandboxHideKeysIn(text);
+  return text;
 }

@@ -80,7 +80,7 @@ std::optional<ExtensionClass> FindExtensionClass(std::string const& name) {
 
 void RecordExtensionCall(ZEPBaseUnknown const* extension, std::string const& call) {
   // Labelled outside the lock: LabelOf takes the object model's own.
-  ExtensionCall record{LabelOf(extension), call};
+  ExtensionCall record{LabelOf(extension), HideKeys(call)};
   Extensions& extensions = TheExtensions();
   std::lock_guard<std::mutex> lock(extensions.mutex);
   extensions.calls.push_back(std::move(record));

@@ -1,6 +1,8 @@
 #include "ZEPSandbox.h"
 #include "ZEPSandboxClientCore.h"
 
+#include <utility>
+
 namespace ZEPSandbox {
 
 std::string KeyLabel(ZEPUnicodeString const& key) {
@@ -9,6 +11,36 @@ std::string KeyLabel(ZEPUnicodeString const& key) {
 
 std::string KeyModeler(ZEPUnicodeString const& key) {
   return ZEPSandboxKeyModeler(key.ConvertToChar());
+}
+
+std::string HideKeys(std::string const& text) {
+  return ZEPSandboxHideKeys(text);
+}
+
+ModelerKey::ModelerKey(std::string const& modeler, Binding binding) : _registration(0), _registered(false) {
+  std::string text;
+  std::string detail;
+  if (!ZEPSandboxIssueKey(text, detail)) return;
+  _key = ZEPUnicodeString(text.c_str());
+  std::string label;
+  _registration = ZEPSandboxRegisterKey(modeler, text, binding == TakeOver, label);
+  _registered = true;
+}
+
+ModelerKey::~ModelerKey() {
+  Revoke();
+}
+
+void ModelerKey::Revoke() {
+  if (!_registered) return;
+  _registered = false;
+  std::string modeler;
+  std::string label;
+  ZEPSandboxEndRegistration(_registration, modeler, label);
+}
+
+void SetRandomSource(RandomSource source) {
+  ZEPSandboxSetRandomSource(std::move(source));
 }
 
 std::vector<Event> Events() {

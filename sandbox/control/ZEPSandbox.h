@@ -102,6 +102,8 @@
 #include "ZEPUnicodeString.h"
 #include "ZEPVar.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -326,12 +328,65 @@ ZEP_SANDBOX_API void SetParmDictionaryAvailable(bool available);
 ZEP_SANDBOX_API void SetTypeDictionaryAvailable(bool available);
 
 // ---------------------------------------------------------------- keys
+//
+// A modeler has at most one live binding. A registration of an issued key
+// for a modeler without one binds it; a registration for a modeler bound
+// already binds nothing and the key is dead for good (access denied
+// everywhere), and destroying that registration leaves the first binding
+// alone. A key is bound at most once: destroying its registration revokes it
+// for good. Every read and write checks the key at that moment, so a manager
+// or collection made before the revocation opens nothing after it. Only a
+// ModelerKey taking over a binding binds a bound modeler.
 
 // "key#<n>" for the n-th issued key, "unknown key" otherwise. Never the key.
 ZEP_SANDBOX_API std::string KeyLabel(ZEPUnicodeString const& key);
 // The modeler the key is registered for now; empty when it is not (never
-// registered, or revoked).
+// registered, revoked, refused, or suspended by a take-over).
 ZEP_SANDBOX_API std::string KeyModeler(ZEPUnicodeString const& key);
+// `text` with every occurrence of every issued key replaced by its label
+// ("id=key#3"). The journal, trace lines, events, extension calls and the
+// command line's reports are recorded or written through it.
+ZEP_SANDBOX_API std::string HideKeys(std::string const& text);
+
+// A key of a test's own, issued and registered through the control surface
+// (not journaled), for as long as the object lives; its end revokes the key.
+//   ModelerKey tooling("TOOLING");  a modeler of the test's own: bound unless
+//                                   that modeler has a live binding already
+//                                   (then refused, as any registration is)
+//   ModelerKey mine("PRODUCT", ModelerKey::TakeOver);  takes the modeler's
+//                                   live binding, if any, explicitly: the
+//                                   binding taken (the adaptor library's) is
+//                                   suspended, its key opening nothing, until
+//                                   this object ends and gives it back
+// When no key can be issued (see SetRandomSource), Key() is empty and the
+// object binds nothing.
+class ZEP_SANDBOX_API ModelerKey {
+ public:
+  enum Binding { OwnModeler, TakeOver };
+  explicit ModelerKey(std::string const& modeler, Binding binding = OwnModeler);
+  ~ModelerKey();
+  ModelerKey(ModelerKey const&) = delete;
+  ModelerKey& operator=(ModelerKey const&) = delete;
+
+  ZEPUnicodeString const& Key() const { return _key; }
+  // Ends the registration now, as the destructor would: the key is revoked.
+  void Revoke();
+
+ private:
+  ZEPUnicodeString _key;
+  long long _registration;
+  bool _registered;
+};
+
+// What keys are drawn from: fills `words` and answers true, or answers false
+// and says why in `oWhy`. By default the system's random device. A source
+// that fails issues no key: ZEPPLMClientCoreKeyCreation answers an empty
+// text, its journal entry's detail and an error trace line say "no key
+// issued: the random source failed: <why>". A source that keeps giving keys
+// issued already fails the same way. Reset gives back the default.
+using RandomSource = std::function<bool(std::uint32_t* words, std::size_t count, std::string& oWhy)>;
+// An empty function: the default.
+ZEP_SANDBOX_API void SetRandomSource(RandomSource source);
 
 // ---------------------------------------------------------------- faults
 

@@ -129,6 +129,12 @@ void ZEPSandboxResetKnowledge();
 // The client core's: the label of an issued key ("key#2") or "unknown key",
 // for journal details; never the key.
 std::string ZEPSandboxKeyLabel(std::string const& keyText);
+// The client core's: `text` with every occurrence of every issued key
+// replaced by the key's label. Everything the sandbox records or shows goes
+// through it.
+std::string ZEPSandboxHideKeys(std::string text);
+// The same in place: a text without a key is left untouched.
+void ZEPSandboxHideKeysIn(std::string& text);
 
 // The knowledge layer's, for the client core's components: a new knowledge
 // instance object (ZEPIInstance) holding one reference, to be attached to

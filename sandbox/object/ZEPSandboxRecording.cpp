@@ -65,7 +65,10 @@ Ledger& TheLedger() {
 
 }  // namespace
 
+// Keys are hidden before the journal's lock is taken: the client core takes
+// its own.
 long Append(ZEPSandbox::JournalEntry entry) {
+  for (std::string* text : {&entry.object, &entry.argument, &entry.detail}) ZEPSandboxHideKeysIn(*text);
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mutex);
   journal.entries.push_back(std::move(entry));
@@ -79,9 +82,11 @@ void SetResult(long entry, long result) {
 }
 
 void SetDetail(long entry, std::string const& detail) {
+  std::string hidden = detail;
+  ZEPSandboxHideKeysIn(hidden);
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mutex);
-  if (ZEPSandbox::JournalEntry* held = Held(journal, entry)) held->detail = detail;
+  if (ZEPSandbox::JournalEntry* held = Held(journal, entry)) held->detail = std::move(hidden);
 }
 
 std::vector<ZEPSandbox::JournalEntry> Entries() {

@@ -5,12 +5,7 @@
 namespace ZEPStringLifetimes {
 
 void Record(char const* operation, std::string const& text) {
-  std::string argument = text;
-  if (!text.empty()) {
-    std::string keyLabel = ZEPSandboxKeyLabel(text);
-    if (keyLabel != "unknown key") argument = keyLabel;
-  }
-  ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{operation, std::string(), argument, std::string(), {}});
+  ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{operation, std::string(), text, std::string(), {}});
 }
 
 }  // namespace ZEPStringLifetimes

@@ -25,12 +25,15 @@ std::atomic<bool> echo{true};
 }  // namespace
 
 void ZEPSandboxRecordTraceLine(std::string const& heading, std::string const& text) {
+  ZEPSandbox::TraceLine hidden{heading, text};
+  ZEPSandboxHideKeysIn(hidden.heading);
+  ZEPSandboxHideKeysIn(hidden.text);
   Lines& lines = TheLines();
   std::lock_guard<std::mutex> lock(lines.mutex);
-  lines.lines.push_back(ZEPSandbox::TraceLine{heading, text});
+  lines.lines.push_back(hidden);
   if (echo.load(std::memory_order_relaxed)) {
     // One write per line, so that lines of different threads never mix.
-    std::string line = heading + ": " + text + "\n";
+    std::string line = hidden.heading + ": " + hidden.text + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }

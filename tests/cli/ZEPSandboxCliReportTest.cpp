@@ -208,6 +208,46 @@ TEST(ModelerKey, IsNeverInAnyReport) {
   dlclose(library);
 }
 
+// A key inside longer texts (values written and read, an attribute's starting
+// and final state, the step's text, the journal) shows in neither report:
+// the label or the key's name stands in its place.
+TEST(ModelerKey, InsideLongerTextsIsNeverInAnyReport) {
+  void* library = dlopen(ZEP_ADAPTORS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, library) << dlerror();
+  auto const* key =
+      static_cast<ZEPUnicodeString const*>(dlsym(library, "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE"));
+  ASSERT_NE(nullptr, key);
+  std::string const text = key->ConvertToChar();
+  ASSERT_EQ(32u, text.size());
+  std::string const tagged = "id=" + text;
+  ScenarioFile file("key-texts.json", R"({
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_label", "kind": "string"},
+                                                {"name": "V_note", "kind": "string"}]}],
+  "objects": [{"name": "part", "lateType": "Part", "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2"],
+               "attributes": {"V_note": ")" +
+                                          tagged + R"("}}],
+  "values": {"tagged": {"string": ")" + tagged +
+                                          R"("}},
+  "steps": [
+    {"call": "InitialSetValue", "object": "part", "attribute": "V_label", "value": "tagged"},
+    {"call": "SetStringSva", "object": "part", "attribute": "V_note", "value": ")" +
+                                          tagged + R"("},
+    {"call": "GetStringSva", "object": "part", "attribute": "V_label"}
+  ]
+})");
+  for (std::vector<std::string> options :
+       {std::vector<std::string>{"--journal-all"}, std::vector<std::string>{"--json", "--journal-all"}}) {
+    SCOPED_TRACE(options.front());
+    options.push_back(file.Path());
+    int exitCode = -1;
+    std::string const shown = RunInProcess(options, exitCode);
+    EXPECT_EQ(0, exitCode) << shown;
+    EXPECT_EQ(std::string::npos, shown.find(text)) << shown;
+    EXPECT_NE(std::string::npos, shown.find("id=")) << shown;
+  }
+  dlclose(library);
+}
+
 // Labels count per process; the report names objects as the scenario does,
 // so a scenario reads the same on every run.
 TEST(TextReport, IsTheSameOnEveryRun) {

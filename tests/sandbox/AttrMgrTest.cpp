@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <thread>
 
 namespace {
@@ -89,10 +88,11 @@ TEST_F(AttrMgrTest, UnsetAttributeReadsAsZeroWithFalse) {
 TEST_F(AttrMgrTest, RefusalsChangeNothing) {
   WriteStartingValues();
   ZEPUnicodeString const unknownKey = "0123456789abcdef0123456789abcdef";
-  ZEPUnicodeString const otherModelerKey = ZEPPLMClientCoreKeyCreation();
-  ZEPPLMClientCoreKeyRegistration const otherRegistration("TOOLING", otherModelerKey);
-  ZEPUnicodeString const revokedKey = ZEPPLMClientCoreKeyCreation();
-  { ZEPPLMClientCoreKeyRegistration const revoked("PRODUCT", revokedKey); }
+  ZEPSandbox::ModelerKey const tooling("TOOLING");
+  ZEPUnicodeString const& otherModelerKey = tooling.Key();
+  ZEPSandbox::ModelerKey revoked("PRODUCT", ZEPSandbox::ModelerKey::TakeOver);
+  revoked.Revoke();  // gives the fixture's binding back
+  ZEPUnicodeString const& revokedKey = revoked.Key();
 
   enum class Key { Product, Unknown, OtherModeler, Revoked, Empty };
   struct Case {
@@ -176,8 +176,8 @@ TEST_F(AttrMgrTest, KeyOpensTheObjectsOfItsOwnModeler) {
   ZEPBaseUnknown_var tool = ZEPSandbox::CreateComponent("Fixture", {});
   ZEPIPLMClientCoreSpecializedEntity* toolEntity = SpecializedEntityOf(tool);
   ASSERT_NE(nullptr, toolEntity);
-  ZEPUnicodeString const toolingKey = ZEPPLMClientCoreKeyCreation();
-  ZEPPLMClientCoreKeyRegistration const toolingRegistration("TOOLING", toolingKey);
+  ZEPSandbox::ModelerKey const toolingRegistration("TOOLING");
+  ZEPUnicodeString const& toolingKey = toolingRegistration.Key();
   {
     ZEPPLMClientCoreAttrMgr tooling(toolEntity, toolingKey);
     EXPECT_HR(S_OK, tooling.SetInteger("V_count", 3));
@@ -186,19 +186,6 @@ TEST_F(AttrMgrTest, KeyOpensTheObjectsOfItsOwnModeler) {
   }
   toolEntity->Release();
   EXPECT_EQ(Scalars{3}, *ZEPSandbox::ReadAttribute(tool, "V_count"));
-}
-
-// The key is checked when the manager is built: one built while the key was
-// registered keeps its access; one built after the revocation has none.
-TEST_F(AttrMgrTest, KeyIsCheckedAtConstruction) {
-  ZEPUnicodeString const key = ZEPPLMClientCoreKeyCreation();
-  auto registration = std::make_unique<ZEPPLMClientCoreKeyRegistration>("PRODUCT", key);
-  ZEPPLMClientCoreAttrMgr before(entity, key);
-  registration.reset();
-  ZEPPLMClientCoreAttrMgr after(entity, key);
-  EXPECT_HR(S_OK, before.SetInteger("V_count", 1));
-  EXPECT_HR(E_ACCESSDENIED, after.SetInteger("V_count", 2));
-  EXPECT_EQ(Scalars{1}, Values("V_count"));
 }
 
 // An injected fault without effect answers its code and does nothing; with

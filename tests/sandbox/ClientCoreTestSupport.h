@@ -1,9 +1,10 @@
 #ifndef ClientCoreTestSupport_h
 #define ClientCoreTestSupport_h
 
-// A product object with one attribute of each kind and multiplicity, and the
-// product modeler's key registered for the test's duration: what a loaded
-// module would have.
+// A product object with one attribute of each kind and multiplicity, and a
+// product modeler's key of the test's own, bound for the test's duration by
+// an explicit take-over of the modeler's binding: what a loaded module would
+// have, whether or not the adaptor library is in the process.
 
 #include "ZEPSandboxTest.h"
 
@@ -56,7 +57,7 @@ inline ZEPIPLMClientCoreSpecializedEntity* SpecializedEntityOf(ZEPBaseUnknown* o
 
 class Fixture : public ZEPSandboxTest {
  protected:
-  Fixture() : productKey(ZEPPLMClientCoreKeyCreation()), registration("PRODUCT", productKey) {
+  Fixture() : product("PRODUCT", ZEPSandbox::ModelerKey::TakeOver), productKey(product.Key()) {
     ZEPSandbox::DefineLateType("Part", PartAttributes());
     part = ZEPSandbox::CreateComponent("Part", {});
     entity = SpecializedEntityOf(part);
@@ -70,8 +71,8 @@ class Fixture : public ZEPSandboxTest {
     return values ? *values : Scalars{ZEPSandbox::AttributeScalar(std::string("<undeclared>"))};
   }
 
-  ZEPUnicodeString const productKey;
-  ZEPPLMClientCoreKeyRegistration registration;
+  ZEPSandbox::ModelerKey product;
+  ZEPUnicodeString const& productKey;
   ZEPBaseUnknown_var part;
   ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;  // counted
 };

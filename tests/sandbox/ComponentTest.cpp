@@ -117,8 +117,8 @@ TEST_F(ComponentTest, BaseEntityThroughTheSpecializedEntity) {
 // out-pointer, leaving the pointer as it came; without a base entity it
 // fails.
 TEST_F(ComponentTest, BaseEntityRefusals) {
-  ZEPUnicodeString const toolingKey = ZEPPLMClientCoreKeyCreation();
-  ZEPPLMClientCoreKeyRegistration const tooling("TOOLING", toolingKey);
+  ZEPSandbox::ModelerKey const tooling("TOOLING");
+  ZEPUnicodeString const& toolingKey = tooling.Key();
   ZEPBaseUnknown_var bare = ZEPSandbox::CreateComponent("Part", {}, {true, false, true});
   ZEPIPLMClientCoreSpecializedEntity* bareEntity = SpecializedEntityOf(bare);
   ASSERT_NE(nullptr, bareEntity);

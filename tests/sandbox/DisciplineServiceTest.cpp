@@ -39,8 +39,8 @@ TEST_F(DisciplineServiceTest, PutsTheDisciplineAndItsAttribute) {
 
 // Each refusal answers its code and leaves discipline and attribute alone.
 TEST_F(DisciplineServiceTest, RefusalsChangeNothing) {
-  ZEPUnicodeString const toolingKey = ZEPPLMClientCoreKeyCreation();
-  ZEPPLMClientCoreKeyRegistration const tooling("TOOLING", toolingKey);
+  ZEPSandbox::ModelerKey const tooling("TOOLING");
+  ZEPUnicodeString const& toolingKey = tooling.Key();
   struct Case {
     char const* what;
     bool nullEntity;
