@@ -1,15 +1,21 @@
 #ifndef ZEPCollection_h
 #define ZEPCollection_h
 
+#include "ZEPHostExport.h"
 #include "ZEPResult.h"
 
 #include <vector>
 
+// The host's record of an operator[] read at a position outside 1..size: a
+// fault of the caller, which the host reports as misuse.
+ZEP_HOST_API void ZEPCollectionReadOutOfRange(int position, int size);
+
 // The host's value collections: items at positions 1 to Size().
 //
 // A position outside 1..Size() is refused with E_INVALIDARG and changes
-// nothing; operator[] answers a default item for it (0, empty text, empty
-// handle) rather than reading outside the collection.
+// nothing. operator[] answers a default item for it (0, empty text, empty
+// handle) rather than reading outside the collection, and the host records
+// the read as the caller's fault.
 template <class Item>
 class ZEPCollection {
  public:
@@ -22,7 +28,9 @@ class ZEPCollection {
   int Size() const { return static_cast<int>(_items.size()); }
 
   Item const& operator[](int position) const {
-    return Holds(position) ? _items[static_cast<std::size_t>(position - 1)] : _outOfRange;
+    if (__builtin_expect(Holds(position), 1)) return _items[static_cast<std::size_t>(position - 1)];
+    ZEPCollectionReadOutOfRange(position, Size());
+    return _outOfRange;
   }
 
   HRESULT Get(int position, Item& oItem) const {

@@ -41,7 +41,8 @@ json StepJson(StepOutcome const& step, RunReport const& report, JournalDetail jo
            {"note", step.note ? json(*step.note) : json()},
            {"result", ResultJson(step.result)},
            {"out", step.out ? json(*step.out) : json()},
-           {"extensionCalls", calls}};
+           {"extensionCalls", calls},
+           {"misuse", step.misuse}};
   if (journal != JournalDetail::None) out["journal"] = JournalJson(ShownJournal(step, journal));
   return out;
 }
@@ -82,6 +83,11 @@ void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCod
   for (auto const& reference : report.heldReferences) {
     held.push_back(json{{"object", reference.object}, {"references", reference.references}});
   }
+  json misuse = json::array();
+  for (StepOutcome const& step : report.steps) {
+    for (std::string const& what : step.misuse) misuse.push_back(json{{"step", step.number}, {"what", what}});
+  }
+  for (std::string const& what : report.misuseOutsideSteps) misuse.push_back(json{{"step", json()}, {"what", what}});
   json failures = json::array();
   for (ExpectationFailure const& failure : report.failures) {
     failures.push_back(json{{"line", failure.at.line}, {"column", failure.at.column}, {"message", failure.message}});
@@ -96,6 +102,7 @@ void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCod
       {"events", events},
       {"traces", traces},
       {"heldReferences", held},
+      {"misuse", misuse},
       {"expectations", json{{"checked", report.expectationsChecked}, {"failed", failures}}},
       {"exitCode", exitCode},
   };

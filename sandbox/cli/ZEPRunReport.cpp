@@ -68,6 +68,21 @@ std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, Jour
   return shown;
 }
 
+std::vector<std::string> TakeMisuse(LabelNames const& labels) {
+  std::vector<std::string> misuse;
+  for (std::string const& label : ZEPSandbox::ReleaseFaults()) {
+    misuse.push_back("Release below zero: " + labels.Translate(label));
+  }
+  for (std::string const& read : ZEPSandbox::OutOfRangeReads()) misuse.push_back("read out of range: " + read);
+  return misuse;
+}
+
+bool HasMisuse(RunReport const& report) {
+  if (!report.misuseOutsideSteps.empty()) return true;
+  return std::any_of(report.steps.begin(), report.steps.end(),
+                     [](StepOutcome const& step) { return !step.misuse.empty(); });
+}
+
 RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepared, std::vector<StepOutcome> steps,
                         ExtensionRecords const& records, ZEPSandbox::LedgerMark const& mark) {
   RunReport report;

@@ -31,6 +31,8 @@ struct StepOutcome {
   // it: the host calls the call made, in order, and the events it logged.
   std::vector<ZEPSandbox::JournalEntry> journal;
   std::vector<ZEPSandbox::Event> events;
+  // The host's misuse during the call (see TakeMisuse): it fails the run.
+  std::vector<std::string> misuse;
 };
 
 struct AttributeOutcome {
@@ -68,7 +70,16 @@ struct RunReport {
   std::vector<ZEPSandbox::HeldReference> heldReferences;  // taken by the steps and not given back
   int expectationsChecked = 0;
   std::vector<ExpectationFailure> failures;
+  // Misuse while the objects were made or given up, outside every step.
+  std::vector<std::string> misuseOutsideSteps;
 };
+
+// What the host recorded as its callers' misuse since the last taking, each
+// a fault of the module that made it: "Release below zero: part/Gauge",
+// "read out of range: operator[](0) of a collection of 3 items".
+std::vector<std::string> TakeMisuse(LabelNames const& labels);
+// Whether any step, or anything outside the steps, misused the host.
+bool HasMisuse(RunReport const& report);
 
 // The report's JSON form of attribute values: booleans as true or false,
 // numbers as numbers, texts as strings, dates as "YYYY-MM-DD hh:mm:ss".

@@ -25,8 +25,8 @@ char const kUsage[] =
     "  --library       the adaptor library to load (default: the one built or installed with zep-sandbox)\n"
     "  --extensions    an extension module whose registered classes the scenario may name; may be given several\n"
     "                  times (the sandbox's own recording and refusing classes are always loaded, first)\n"
-    "exit codes: 0 the scenario ran, 1 some of its expectations were not met, 2 unusable command line, scenario, "
-    "library or extension module\n";
+    "exit codes: 0 the scenario ran, 1 some of its expectations were not met or the host was misused (a Release "
+    "below zero, a collection read out of range), 2 unusable command line, scenario, library or extension module\n";
 
 // ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, as the loader finds it.
 char const kPrdModelerKeySymbol[] = "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE";
@@ -135,19 +135,23 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     ExtensionRecords records(prepared.labels);
     ExtensionCatalog catalog(modules.library);
     // The objects and values go, and the sandbox is emptied, while the
-    // records their extensions write to still exist.
+    // records their extensions write to still exist; what their extensions
+    // misuse then is the run's too.
     struct ReleaseAtEnd {
       PreparedScenario& prepared;
+      RunReport& report;
       ~ReleaseAtEnd() {
         prepared.objects.clear();
         prepared.values.clear();
         ZEPSandbox::Reset();
+        for (std::string& misuse : TakeMisuse(prepared.labels)) report.misuseOutsideSteps.push_back(std::move(misuse));
       }
-    } release{prepared};
+    } release{prepared, report};
     if (!SetUpScenario(*scenario, catalog, prepared, error)) {
       err << "zep-sandbox: " << error.Describe() << '\n';
       return kExitBadInput;
     }
+    std::vector<std::string> madeMisuse = TakeMisuse(prepared.labels);
     // The journal names the key by its label; the report names it as the
     // library does.
     prepared.labels.Add(ZEPSandbox::KeyLabel(*key), kKeyName);
@@ -155,13 +159,14 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     std::vector<StepOutcome> steps = RunSteps(*scenario, prepared, modules.library, records, line.journal);
     ZEPSandbox::ClearFaults();
     report = CollectReport(*scenario, prepared, std::move(steps), records, mark);
+    report.misuseOutsideSteps = std::move(madeMisuse);
     report.library = libraryPath;
     report.keyLabel = ZEPSandbox::KeyLabel(*key);
     report.keyName = kKeyName;
     report.keyModeler = ZEPSandbox::KeyModeler(*key);
     CheckExpectations(*scenario, report);
-    if (!report.failures.empty()) exitCode = kExitExpectationsFailed;
   }
+  if (!report.failures.empty() || HasMisuse(report)) exitCode = kExitExpectationsFailed;
   // Written whole through HideKeys: whatever text a step, an extension or
   // the library made of a key (a value read, an attribute's final state),
   // the report shows its label.

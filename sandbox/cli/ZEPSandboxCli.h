@@ -21,7 +21,7 @@ namespace ZEPCli {
 // The program's exit codes.
 enum ExitCode : int {
   kExitSuccess = 0,             // the scenario ran; steps may have failed
-  kExitExpectationsFailed = 1,  // the scenario ran and some of its expectations were not met
+  kExitExpectationsFailed = 1,  // the scenario ran and some of its expectations were not met, or the host was misused
   kExitBadInput = 2,            // an unusable command line, scenario, library or extension module
 };
 

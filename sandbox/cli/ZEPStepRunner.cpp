@@ -149,6 +149,7 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
         break;
     }
     records.SetStep(0);
+    outcome.misuse = TakeMisuse(prepared.labels);
     if (step.expect.events) {
       std::vector<ZEPSandbox::Event> events = ZEPSandbox::Events();
       for (std::size_t event = eventsBefore; event < events.size(); ++event) {

@@ -59,6 +59,7 @@ void WriteSteps(RunReport const& report, JournalDetail journal, std::ostream& ou
     StepOutcome const& step = report.steps[index];
     out << lines[index + 1] << '\n';
     if (step.note) out << indent << "note: " << *step.note << '\n';
+    for (std::string const& misuse : step.misuse) out << indent << "misuse: " << misuse << '\n';
     for (ExtensionRecord const& record : report.extensionCalls) {
       if (record.step == step.number) out << indent << "recorded: " << ExtensionCallText(record) << '\n';
     }
@@ -144,6 +145,15 @@ void WriteLogs(RunReport const& report, std::ostream& out) {
   }
 }
 
+void WriteMisuse(RunReport const& report, std::ostream& out) {
+  if (!HasMisuse(report)) return;
+  Heading(out, "Misuse of the host (fails the run)");
+  for (StepOutcome const& step : report.steps) {
+    for (std::string const& misuse : step.misuse) out << "  step " << step.number << ": " << misuse << '\n';
+  }
+  for (std::string const& misuse : report.misuseOutsideSteps) out << "  outside the steps: " << misuse << '\n';
+}
+
 void WriteExpectations(RunReport const& report, std::ostream& out) {
   if (report.expectationsChecked == 0) return;
   Heading(out, "Expectations");
@@ -169,6 +179,7 @@ void WriteTextReport(RunReport const& report, JournalDetail journal, std::ostrea
   WriteSteps(report, journal, out);
   WriteObjects(report, out);
   WriteLogs(report, out);
+  WriteMisuse(report, out);
   WriteExpectations(report, out);
 }
 

@@ -77,6 +77,10 @@ std::vector<std::string> ReleaseFaults() {
   return ZEPSandboxRecording::TakeReleaseFaults();
 }
 
+std::vector<std::string> OutOfRangeReads() {
+  return ZEPSandboxRecording::TakeOutOfRangeReads();
+}
+
 std::string DescribeResult(long code) {
   static std::map<HRESULT, char const*> const kNames = {
       {S_OK, "success"},

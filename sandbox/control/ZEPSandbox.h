@@ -441,8 +441,13 @@ ZEP_SANDBOX_API LedgerMark MarkLedger();
 ZEP_SANDBOX_API std::vector<HeldReference> UnbalancedSince(LedgerMark const& mark);
 // Objects alive now with their counts.
 ZEP_SANDBOX_API std::vector<HeldReference> LiveObjects();
-// Releases refused because the count was already zero, with the object.
+// Misuse, each a fault of the caller, drained by the reading: releases
+// refused because the count was already zero, with the object; reads of a
+// host collection's operator[] outside its positions, which answered a
+// default item ("operator[](0) of a collection of 3 items"). The kit's
+// fixture and zep-sandbox fail on either.
 ZEP_SANDBOX_API std::vector<std::string> ReleaseFaults();
+ZEP_SANDBOX_API std::vector<std::string> OutOfRangeReads();
 
 // ---------------------------------------------------------------- events
 

@@ -56,6 +56,7 @@ struct Ledger {
   std::mutex mutex;
   std::unordered_set<ZEPBaseUnknown const*> objects;
   std::vector<std::string> releaseFaults;
+  std::vector<std::string> outOfRangeReads;
 };
 
 Ledger& TheLedger() {
@@ -178,6 +179,20 @@ std::vector<std::string> TakeReleaseFaults() {
   std::lock_guard<std::mutex> lock(ledger.mutex);
   std::vector<std::string> taken;
   taken.swap(ledger.releaseFaults);
+  return taken;
+}
+
+void RecordOutOfRangeRead(std::string const& read) {
+  Ledger& ledger = TheLedger();
+  std::lock_guard<std::mutex> lock(ledger.mutex);
+  ledger.outOfRangeReads.push_back(read);
+}
+
+std::vector<std::string> TakeOutOfRangeReads() {
+  Ledger& ledger = TheLedger();
+  std::lock_guard<std::mutex> lock(ledger.mutex);
+  std::vector<std::string> taken;
+  taken.swap(ledger.outOfRangeReads);
   return taken;
 }
 

@@ -2,7 +2,8 @@
 #define ZEPSandboxRecording_h
 
 // What the sandbox records about the calls made to it: the journal, the
-// injected faults, the reference ledger and the refused releases. Private to
+// injected faults, the reference ledger and the misuse (refused releases,
+// out-of-range reads). Private to
 // the sandbox; the control surface reads it.
 
 #include "ZEPSandbox.h"
@@ -51,6 +52,10 @@ std::vector<ZEPSandbox::HeldReference> Live(bool withServices);
 // A Release that found no reference to give up; drained by TakeReleaseFaults.
 void RecordReleaseFault(std::string const& label);
 std::vector<std::string> TakeReleaseFaults();
+// A collection read outside its positions, described; drained by
+// TakeOutOfRangeReads.
+void RecordOutOfRangeRead(std::string const& read);
+std::vector<std::string> TakeOutOfRangeReads();
 
 }  // namespace ZEPSandboxRecording
 

@@ -6,9 +6,14 @@
 
 namespace {
 
-void ExpectNoReleaseFaults(char const* when) {
+// Misuse is the caller's fault: a Release below zero, a collection read
+// outside its positions.
+void ExpectNoMisuse(char const* when) {
   for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
     ADD_FAILURE() << "Release below zero" << when << ": " << fault;
+  }
+  for (std::string const& read : ZEPSandbox::OutOfRangeReads()) {
+    ADD_FAILURE() << "Read out of range" << when << ": " << read;
   }
 }
 
@@ -22,7 +27,7 @@ ZEPUnicodeString const* ZEPSandboxTesting::LoadedLibraryKey() {
 }
 
 ZEPSandboxTest::ZEPSandboxTest() {
-  ExpectNoReleaseFaults(" before this test began (not checked by a fixture)");
+  ExpectNoMisuse(" before this test began (not checked by a fixture)");
   ZEPSandbox::Reset();
   if (ZEPUnicodeString const* key = ZEPSandboxTesting::LoadedLibraryKey()) {
     std::string const modeler = ZEPSandbox::KeyModeler(*key);
@@ -35,7 +40,7 @@ ZEPSandboxTest::ZEPSandboxTest() {
 ZEPSandboxTest::~ZEPSandboxTest() {
   ZEPSandbox::Reset();
   ZEPExpectBalancedSince(_start);
-  ExpectNoReleaseFaults("");
+  ExpectNoMisuse("");
 }
 
 ::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual) {

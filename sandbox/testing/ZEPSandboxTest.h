@@ -31,9 +31,11 @@
 //    assumes ("Part#1" is that only in the program's first test).
 //  - Once the test and the members of the derived fixture are gone, the
 //    sandbox is reset again and the test fails, naming the objects, when a
-//    reference taken during it was not given back or a Release went below
-//    zero. A Release below zero from before the test (outside any fixture) is
-//    reported at its start, as not this test's.
+//    reference taken during it was not given back, a Release went below
+//    zero or a host collection's operator[] was read outside its positions
+//    (ZEPSandbox::ReleaseFaults, OutOfRangeReads). Such misuse from before
+//    the test (outside any fixture) is reported at its start, as not this
+//    test's.
 class ZEPSandboxTest : public ::testing::Test {
  protected:
   ZEPSandboxTest();

@@ -94,8 +94,10 @@ TEST(CollectionTest, PositionsRunFromOneToSize) {
 }
 
 // Append adds at size + 1; operator[] answers a default item outside
-// 1..size instead of reading beyond the items; RemoveAll empties.
+// 1..size instead of reading beyond the items, and the host records each
+// such read as the caller's misuse; RemoveAll empties.
 TEST(CollectionTest, AppendGoesLastAndIndexingStaysInside) {
+  ASSERT_EQ(std::vector<std::string>{}, ZEPSandbox::OutOfRangeReads());
   ZEPRawCollint collection(-4);
   EXPECT_EQ(0, collection.Size());
   EXPECT_EQ(0, collection[1]);
@@ -104,6 +106,11 @@ TEST(CollectionTest, AppendGoesLastAndIndexingStaysInside) {
   EXPECT_EQ((std::vector<int>{7, 8}), Items(collection));
   EXPECT_EQ(0, collection[0]);
   EXPECT_EQ(0, collection[3]);
+  EXPECT_EQ(0, collection[INT_MIN]);
+  EXPECT_EQ((std::vector<std::string>{
+                "operator[](1) of a collection of 0 items", "operator[](0) of a collection of 2 items",
+                "operator[](3) of a collection of 2 items", "operator[](-2147483648) of a collection of 2 items"}),
+            ZEPSandbox::OutOfRangeReads());
   collection.RemoveAll();
   EXPECT_EQ(0, collection.Size());
   ZEPRawCollint reserved(16);
@@ -111,7 +118,8 @@ TEST(CollectionTest, AppendGoesLastAndIndexingStaysInside) {
 }
 
 // Each of the five collections refuses a position outside its items the same
-// way: E_INVALIDARG, the out-value untouched, a default item from operator[].
+// way: E_INVALIDARG, the out-value untouched, a default item from operator[]
+// and its read recorded.
 template <class Collection>
 struct Samples;
 
@@ -180,6 +188,10 @@ TYPED_TEST(CollectionKindsTest, OutOfRangeIsRefusedTheSameWay) {
     EXPECT_HR(E_INVALIDARG, collection.RemovePosition(position));
     EXPECT_TRUE(collection[position] == Item());
   }
+  // Taken here, so that the fixture does not fail the test on them.
+  EXPECT_EQ((std::vector<std::string>{"operator[](0) of a collection of 2 items",
+                                      "operator[](3) of a collection of 2 items"}),
+            ZEPSandbox::OutOfRangeReads());
   EXPECT_EQ(2, collection.Size());
   EXPECT_TRUE(collection[1] == items[0]);
   EXPECT_TRUE(collection[2] == items[1]);

@@ -4,6 +4,7 @@
 
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
+#include "ZEPRawCollint.h"
 #include "ZEPSandboxTest.h"
 
 #include <gmock/gmock.h>
@@ -110,6 +111,43 @@ TEST(ZEPSandboxTestFixture, ReportsTheReferencesATestLeftUnbalanced) {
     std::vector<std::string> const failures = FailuresOf([&] { expected = row.run(); });
     std::vector<::testing::Matcher<std::string const&>> lines;
     for (std::string const& line : expected) lines.push_back(::testing::HasSubstr("\n" + line + "\n"));
+    EXPECT_THAT(failures, ::testing::ElementsAreArray(lines));
+  }
+  ZEPSandbox::Reset();
+}
+
+// A host collection's operator[] read outside 1..size fails the test that
+// made it, naming the read; positions 1 and size are the collection's own.
+// A read from before the test is reported as not this test's.
+TEST(ZEPSandboxTestFixture, ReportsReadsOutsideACollection) {
+  struct Case {
+    int position;
+    bool beforeTheTest;
+    std::vector<std::string> expected;
+  };
+  Case const cases[] = {
+      {0, false, {"Read out of range: operator[](0) of a collection of 3 items"}},
+      {1, false, {}},
+      {3, false, {}},
+      {4, false, {"Read out of range: operator[](4) of a collection of 3 items"}},
+      {4,
+       true,
+       {"Read out of range before this test began (not checked by a fixture): operator[](4) of a collection of 3 "
+        "items"}},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE("operator[](" + std::to_string(row.position) + (row.beforeTheTest ? ") before the test" : ")"));
+    ZEPRawCollint collection;
+    for (int item : {10, 20, 30}) collection.Append(item);
+    int read = -1;
+    std::vector<std::string> const failures = FailuresOf([&] {
+      if (row.beforeTheTest) read = collection[row.position];
+      FixtureRun run;
+      if (!row.beforeTheTest) read = collection[row.position];
+    });
+    EXPECT_EQ(row.position >= 1 && row.position <= 3 ? row.position * 10 : 0, read);
+    std::vector<::testing::Matcher<std::string const&>> lines;
+    for (std::string const& line : row.expected) lines.push_back(::testing::HasSubstr("\n" + line + "\n"));
     EXPECT_THAT(failures, ::testing::ElementsAreArray(lines));
   }
   ZEPSandbox::Reset();
