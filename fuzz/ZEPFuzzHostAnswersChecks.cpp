@@ -521,6 +521,7 @@ void Check(Input const& input) {
   ZEPSandbox::LedgerMark const callMark = ZEPSandbox::MarkLedger();
   std::vector<ZEPSandbox::HeldReference> const kept = CheckCall(input, part);
   Require(ZEPSandbox::ReleaseFaults().empty(), "no Release below zero");
+  Require(ZEPSandbox::OutOfRangeReads().empty(), "no collection read out of range");
   std::vector<ZEPSandbox::HeldReference> const unbalanced = ZEPSandbox::UnbalancedSince(callMark);
   bool same = unbalanced.size() == kept.size();
   for (std::size_t i = 0; same && i < kept.size(); ++i) {
@@ -543,6 +544,7 @@ void Check(Input const& input) {
   ZEPSandbox::Reset();
   Require(ZEPSandbox::UnbalancedSince(mark).empty(), "the run leaves no reference behind");
   Require(ZEPSandbox::ReleaseFaults().empty(), "no Release below zero");
+  Require(ZEPSandbox::OutOfRangeReads().empty(), "no collection read out of range");
   Context() = nullptr;
 }
 

@@ -428,6 +428,7 @@ void Check(Run const& run) {
   Context() = [&run, &journal] { return DescribeRun(run, journal); };
 
   Require(ZEPSandbox::ReleaseFaults().empty(), "no Release below zero");
+  Require(ZEPSandbox::OutOfRangeReads().empty(), "no collection read out of range");
   CheckResult(run, hr, journal);
   State const after = Snapshot(part);
   CheckState(run, hr, before, after);
@@ -447,6 +448,7 @@ void Check(Run const& run) {
           unbalanced.empty() ? std::string()
                              : unbalanced.front().object + " " + std::to_string(unbalanced.front().references));
   Require(ZEPSandbox::ReleaseFaults().empty(), "no Release below zero");
+  Require(ZEPSandbox::OutOfRangeReads().empty(), "no collection read out of range");
   Context() = nullptr;
 }
 

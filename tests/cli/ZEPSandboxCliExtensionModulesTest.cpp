@@ -181,6 +181,63 @@ TEST(ExtensionModules, UserClassesAreMadeReachedAndRecordedPerStep) {
   EXPECT_EQ("steel", attributes[1]["value"]);
 }
 
+// A module's misuse of the host fails the run whatever the scenario
+// expects: a collection read outside its positions and a Release below zero
+// are shown under the step that made them and in both reports, and the exit
+// code is 1; the same module's steps without misuse pass.
+TEST(ExtensionModules, MisuseFailsTheRunAndShowsUnderItsStep) {
+  std::string const model = R"(
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_counts", "kind": "integer", "multi": true}]}],
+  "objects": [{"name": "part", "lateType": "Part", "extensions": ["OffByOneModelAttributes", "OverReleasingActions"]}],)";
+  std::string const write =
+      R"({"call": "SetIntegerMva", "object": "part", "attribute": "V_counts", "values": [1, 2, 3]})";
+  std::string const check = R"({"call": "BeforeDeleteInContext", "object": "part", "context": 2})";
+  std::string const harmless = R"({"call": "GetIntegerMva", "object": "part", "attribute": "V_counts"})";
+  std::string const read = "read out of range: operator[](0) of a collection of 3 items";
+  struct Case {
+    char const* name;
+    std::vector<std::string> steps;
+    int exitCode;
+    std::vector<std::vector<std::string>> misuse;  // per step, each the start of what is shown
+  };
+  Case const cases[] = {
+      {"an off-by-one walk", {harmless, write, harmless}, 1, {{}, {read}, {}}},
+      {"a Release below zero", {check}, 1, {{"Release below zero: object@"}}},
+      {"no misuse", {harmless}, 0, {{}}},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::string steps;
+    for (std::string const& step : row.steps) steps += (steps.empty() ? "" : ", ") + step;
+    ScenarioFile scenario("scenario.json", "{" + model + R"( "steps": [)" + steps + "]}");
+    std::vector<std::string> arguments = WithModules({Module("ZEPOffByOneModule")});
+    arguments.push_back(scenario.Path());
+    ProgramRun text = RunZepSandbox(arguments);
+    arguments.insert(arguments.begin(), "--json");
+    ProgramRun json = RunZepSandbox(arguments);
+    EXPECT_EQ(row.exitCode, text.exitCode) << text.err;
+    ASSERT_EQ(row.exitCode, json.exitCode) << json.err;
+    nlohmann::json report = ParseReport(json);
+    ASSERT_EQ(row.misuse.size(), report["steps"].size());
+    EXPECT_EQ(row.exitCode, report["exitCode"]);
+    nlohmann::json all = nlohmann::json::array();
+    for (std::size_t index = 0; index < row.misuse.size(); ++index) {
+      std::vector<std::string> const shown = report["steps"][index]["misuse"].get<std::vector<std::string>>();
+      ASSERT_EQ(row.misuse[index].size(), shown.size()) << report["steps"][index].dump();
+      for (std::size_t entry = 0; entry < shown.size(); ++entry) {
+        EXPECT_THAT(shown[entry], StartsWith(row.misuse[index][entry]));
+        all.push_back({{"step", index + 1}, {"what", shown[entry]}});
+        // The text run's object address differs from the JSON run's.
+        std::string const expected = row.misuse[index][entry];
+        EXPECT_THAT(text.out, ::testing::HasSubstr("\n  step " + std::to_string(index + 1) + ": " + expected));
+        EXPECT_THAT(text.out, ::testing::HasSubstr("\n     misuse: " + expected));
+      }
+    }
+    EXPECT_EQ(all, report["misuse"]);
+    EXPECT_EQ(row.exitCode != 0, text.out.find("Misuse of the host (fails the run)") != std::string::npos) << text.out;
+  }
+}
+
 // Without --extensions the user's classes are unknown; the sandbox's own
 // are there all the same.
 TEST(ExtensionModules, UserClassesNeedTheirModule) {

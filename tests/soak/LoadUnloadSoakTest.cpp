@@ -169,6 +169,7 @@ class LoadUnloadSoak : public ZEPLoaderTest {
     std::vector<ZEPSandbox::HeldReference> const unbalanced = ZEPSandbox::UnbalancedSince(mark);
     ASSERT_TRUE(unbalanced.empty()) << unbalanced.front().object << " " << unbalanced.front().references;
     ASSERT_TRUE(ZEPSandbox::ReleaseFaults().empty());
+    ASSERT_EQ(std::vector<std::string>{}, ZEPSandbox::OutOfRangeReads());
     ASSERT_EQ("", ZEPSandbox::KeyModeler(key));
     for (ZEPSandbox::TraceChannel const& channel : ZEPSandbox::TraceChannels()) {
       ASSERT_NE("ZEPPsiOnPCCTrace", channel.name);
