@@ -1,14 +1,14 @@
-// The PLM event log. Events are kept per recording thread, so that writers on
-// separate threads share no lock and write no shared memory: each event is
-// stamped with the steady clock and its place in its thread's list, and each
-// thread with a number it is given once, when its list is made. Reading
-// merges the lists by (time, thread number, place).
+// The PLM event log. Each recording thread keeps its own list, so that
+// writers on separate threads share no lock and write no shared memory, and
+// stamps each event with the steady clock; reading merges the lists by stamp.
 //
-// Within a thread the place keeps the order exact. Events of threads that ran
-// one after the other (the second started after the first was joined, or took
-// a lock the first let go) keep the clock's order: the steady clock never goes
-// back from one such reading to the next, and a hand-over between threads
-// takes far longer than the clock's tick, so their stamps differ.
+// Order: a thread's events come back in the order it logged them. Events of
+// different threads come back in the order of their stamps, so those of
+// threads that ran one after the other (the second started after the first
+// was joined, or took a lock the first let go) keep the order they were
+// logged in: a hand-over between threads takes far longer than the clock's
+// tick. Events of threads that ran at once interleave as their stamps fall,
+// equal stamps in the order the threads first logged an event.
 
 #include "ZEPSandboxClientCore.h"
 
@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,6 +24,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+struct StampedEvent {
+  Clock::time_point time;
+  ZEPSandbox::Event event;
+};
 
 // A thread's events, kept small: the texts an event names (its category, the
 // object's late type and identity) are stored once per thread and referred to
@@ -45,15 +49,12 @@ class ThreadLog {
                                    Intern(std::move(event.objectId), _lastObjectId), event.action});
   }
 
-  // Calls visit(time, place in this thread's list, event) in recording order.
-  template <typename Visit>
-  void ForEach(Visit visit) const {
-    std::size_t place = 0;
+  // Appends this thread's events to `all` in the order they were logged.
+  void CopyTo(std::vector<StampedEvent>& all) const {
     for (std::vector<Entry> const& chunk : _chunks) {
       for (Entry const& entry : chunk) {
-        visit(entry.time, place++,
-              ZEPSandbox::Event{*_texts[entry.category], *_texts[entry.objectType], *_texts[entry.objectId],
-                                entry.action});
+        all.push_back(StampedEvent{
+            entry.time, {*_texts[entry.category], *_texts[entry.objectType], *_texts[entry.objectId], entry.action}});
       }
     }
   }
@@ -94,32 +95,23 @@ class ThreadLog {
 };
 
 struct ThreadEvents {
-  explicit ThreadEvents(unsigned long long number) : number(number) {}
-
-  unsigned long long const number;
   std::mutex mutex;  // taken by its thread and by readers, never by other writers
   ThreadLog events;
 };
 
 std::mutex gThreadsMutex;
-unsigned long long gNextThreadNumber = 0;             // under gThreadsMutex
-std::vector<std::shared_ptr<ThreadEvents>> gThreads;  // also those of threads that have ended
+// In the order the threads first logged an event; also those of threads
+// that have ended.
+std::vector<std::shared_ptr<ThreadEvents>> gThreads;
 
 ThreadEvents& ThisThreadEvents() {
   thread_local std::shared_ptr<ThreadEvents> mine = [] {
     std::lock_guard<std::mutex> lock(gThreadsMutex);
-    gThreads.push_back(std::make_shared<ThreadEvents>(gNextThreadNumber++));
+    gThreads.push_back(std::make_shared<ThreadEvents>());
     return gThreads.back();
   }();
   return *mine;
 }
-
-struct MergedEvent {
-  Clock::time_point time;
-  unsigned long long thread;
-  std::size_t place;
-  ZEPSandbox::Event event;
-};
 
 }  // namespace
 
@@ -130,22 +122,20 @@ void ZEPSandboxRecordEvent(ZEPSandbox::Event event) {
 }
 
 std::vector<ZEPSandbox::Event> ZEPSandboxRecordedEvents() {
-  std::vector<MergedEvent> all;
+  std::vector<StampedEvent> all;
   {
     std::lock_guard<std::mutex> lock(gThreadsMutex);
     for (std::shared_ptr<ThreadEvents> const& thread : gThreads) {
       std::lock_guard<std::mutex> threadLock(thread->mutex);
-      thread->events.ForEach([&](Clock::time_point time, std::size_t place, ZEPSandbox::Event event) {
-        all.push_back(MergedEvent{time, thread->number, place, std::move(event)});
-      });
+      thread->events.CopyTo(all);
     }
   }
-  std::sort(all.begin(), all.end(), [](MergedEvent const& left, MergedEvent const& right) {
-    return std::tie(left.time, left.thread, left.place) < std::tie(right.time, right.thread, right.place);
-  });
+  // Stable: equal stamps keep the threads' order and each thread's own.
+  std::stable_sort(all.begin(), all.end(),
+                   [](StampedEvent const& left, StampedEvent const& right) { return left.time < right.time; });
   std::vector<ZEPSandbox::Event> events;
   events.reserve(all.size());
-  for (MergedEvent& merged : all) events.push_back(std::move(merged.event));
+  for (StampedEvent& stamped : all) events.push_back(std::move(stamped.event));
   return events;
 }
 
