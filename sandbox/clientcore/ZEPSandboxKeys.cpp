@@ -174,8 +174,9 @@ long long RegisterLocked(std::string const& modeler, KeyRecord* record, bool tak
   return registration;
 }
 
-// Under gMutex: ends the registration; a binding's key is revoked, and when it
-// was live the binding it suspended, if still there, is live again.
+// Under gMutex: ends the registration; a binding's key is revoked, and the
+// modeler's last binding left, if any, is live: the one it suspended when it
+// was live, already live otherwise.
 void EndLocked(long long id, std::string& oModeler, std::string& oLabel) {
   auto found = Registrations().find(id);
   if (found == Registrations().end()) return;
@@ -185,9 +186,8 @@ void EndLocked(long long id, std::string& oModeler, std::string& oLabel) {
   if (registration.binding) {
     registration.key->state.store(kRevoked, std::memory_order_release);
     std::vector<KeyRecord*>& bindings = Bindings()[registration.modeler];
-    bool const wasLive = !bindings.empty() && bindings.back() == registration.key;
     bindings.erase(std::remove(bindings.begin(), bindings.end(), registration.key), bindings.end());
-    if (wasLive && !bindings.empty()) bindings.back()->state.store(kRegistered, std::memory_order_release);
+    if (!bindings.empty()) bindings.back()->state.store(kRegistered, std::memory_order_release);
   }
   Registrations().erase(found);
 }
