@@ -102,15 +102,17 @@ TEST(CollectionTest, AppendGoesLastAndIndexingStaysInside) {
   EXPECT_EQ(0, collection.Size());
   EXPECT_EQ(0, collection[1]);
   EXPECT_HR(S_OK, collection.Append(7));
+  EXPECT_EQ(0, collection[2]);
   EXPECT_HR(S_OK, collection.Append(8));
   EXPECT_EQ((std::vector<int>{7, 8}), Items(collection));
   EXPECT_EQ(0, collection[0]);
   EXPECT_EQ(0, collection[3]);
   EXPECT_EQ(0, collection[INT_MIN]);
-  EXPECT_EQ((std::vector<std::string>{
-                "operator[](1) of a collection of 0 items", "operator[](0) of a collection of 2 items",
-                "operator[](3) of a collection of 2 items", "operator[](-2147483648) of a collection of 2 items"}),
-            ZEPSandbox::OutOfRangeReads());
+  EXPECT_EQ(
+      (std::vector<std::string>{"operator[](1) of a collection of 0 items", "operator[](2) of a collection of 1 item",
+                                "operator[](0) of a collection of 2 items", "operator[](3) of a collection of 2 items",
+                                "operator[](-2147483648) of a collection of 2 items"}),
+      ZEPSandbox::OutOfRangeReads());
   collection.RemoveAll();
   EXPECT_EQ(0, collection.Size());
   ZEPRawCollint reserved(16);
