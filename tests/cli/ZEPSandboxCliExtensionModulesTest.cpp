@@ -183,12 +183,11 @@ TEST(ExtensionModules, UserClassesAreMadeReachedAndRecordedPerStep) {
 
 // A module's misuse of the host fails the run whatever the scenario
 // expects: a collection read outside its positions and a Release below zero
-// are shown under the step that made them and in both reports, and the exit
-// code is 1; the same module's steps without misuse pass.
+// are shown under the step that made them, or as outside the steps when an
+// object's end made them, in both reports, and the exit code is 1; the same
+// module's steps without misuse pass.
 TEST(ExtensionModules, MisuseFailsTheRunAndShowsUnderItsStep) {
-  std::string const model = R"(
-  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_counts", "kind": "integer", "multi": true}]}],
-  "objects": [{"name": "part", "lateType": "Part", "extensions": ["OffByOneModelAttributes", "OverReleasingActions"]}],)";
+  std::string const actions = "OverReleasingActions";
   std::string const write =
       R"({"call": "SetIntegerMva", "object": "part", "attribute": "V_counts", "values": [1, 2, 3]})";
   std::string const check = R"({"call": "BeforeDeleteInContext", "object": "part", "context": 2})";
@@ -196,19 +195,31 @@ TEST(ExtensionModules, MisuseFailsTheRunAndShowsUnderItsStep) {
   std::string const read = "read out of range: operator[](0) of a collection of 3 items";
   struct Case {
     char const* name;
+    std::string actions;  // the object's action-notification extension
     std::vector<std::string> steps;
     int exitCode;
     std::vector<std::vector<std::string>> misuse;  // per step, each the start of what is shown
+    std::vector<std::string> outside;              // outside the steps
   };
   Case const cases[] = {
-      {"an off-by-one walk", {harmless, write, harmless}, 1, {{}, {read}, {}}},
-      {"a Release below zero", {check}, 1, {{"Release below zero: object@"}}},
-      {"no misuse", {harmless}, 0, {{}}},
+      {"an off-by-one walk", actions, {harmless, write, harmless}, 1, {{}, {read}, {}}, {}},
+      {"a Release below zero", actions, {check}, 1, {{"Release below zero: object@"}}, {}},
+      {"no misuse", actions, {harmless}, 0, {{}}, {}},
+      {"a read when an extension goes",
+       "ReadingWhenGoneActions",
+       {harmless},
+       1,
+       {{}},
+       {"read out of range: operator[](1) of a collection of 0 items"}},
   };
   for (Case const& row : cases) {
     SCOPED_TRACE(row.name);
     std::string steps;
     for (std::string const& step : row.steps) steps += (steps.empty() ? "" : ", ") + step;
+    std::string const model = R"(
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_counts", "kind": "integer", "multi": true}]}],
+  "objects": [{"name": "part", "lateType": "Part", "extensions": ["OffByOneModelAttributes", ")" +
+                              row.actions + R"("]}],)";
     ScenarioFile scenario("scenario.json", "{" + model + R"( "steps": [)" + steps + "]}");
     std::vector<std::string> arguments = WithModules({Module("ZEPOffByOneModule")});
     arguments.push_back(scenario.Path());
@@ -232,6 +243,10 @@ TEST(ExtensionModules, MisuseFailsTheRunAndShowsUnderItsStep) {
         EXPECT_THAT(text.out, ::testing::HasSubstr("\n  step " + std::to_string(index + 1) + ": " + expected));
         EXPECT_THAT(text.out, ::testing::HasSubstr("\n     misuse: " + expected));
       }
+    }
+    for (std::string const& misuse : row.outside) {
+      all.push_back({{"step", nullptr}, {"what", misuse}});
+      EXPECT_THAT(text.out, ::testing::HasSubstr("\n  outside the steps: " + misuse + "\n"));
     }
     EXPECT_EQ(all, report["misuse"]);
     EXPECT_EQ(row.exitCode != 0, text.out.find("Misuse of the host (fails the run)") != std::string::npos) << text.out;

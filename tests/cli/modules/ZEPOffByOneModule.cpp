@@ -1,6 +1,7 @@
-// A user's extension module with two faults a real host would not let pass:
-// a model-attributes extension that walks a list from 0 to size - 1, and an
-// action-notification extension that gives up a reference it no longer has.
+// A user's extension module with faults a real host would not let pass: a
+// model-attributes extension that walks a list from 0 to size - 1, and
+// action-notification extensions that give up a reference they no longer
+// have, or read past a collection's end as they go.
 
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
 #include "ZEPPrdPLMClientCoreInformSEOnActionAdaptor.h"
@@ -34,7 +35,14 @@ class OverReleasingActions : public ZEPPrdPLMClientCoreInformSEOnActionAdaptor {
   }
 };
 
+// Reads the first item of an empty collection as it goes.
+class ReadingWhenGoneActions : public ZEPPrdPLMClientCoreInformSEOnActionAdaptor {
+ public:
+  ~ReadingWhenGoneActions() override { static_cast<void>(ZEPRawCollint()[1]); }
+};
+
 }  // namespace
 
 ZEP_SANDBOX_EXTENSION(OffByOneModelAttributes, ZEPEPsiModelAttributesPsiAdaptor2)
 ZEP_SANDBOX_EXTENSION(OverReleasingActions, ZEPPrdPLMClientCoreInformSEOnActionAdaptor)
+ZEP_SANDBOX_EXTENSION(ReadingWhenGoneActions, ZEPPrdPLMClientCoreInformSEOnActionAdaptor)
