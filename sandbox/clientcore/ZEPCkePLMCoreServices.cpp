@@ -1,5 +1,8 @@
 #include "ZEPCkePLMCoreServices.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxKeyLabels.h"
+#include "ZEPSandboxKnowledge.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 // manager it was built on is gone.
 
 #include "ZEPPLMClientCoreAttrCollection.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
 
 #include <new>

@@ -10,7 +10,9 @@
 // caller that nothing was ever written.
 
 #include "ZEPPLMClientCoreAttrMgr.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxKeyLabels.h"
 
 #include <utility>
 

@@ -3,6 +3,7 @@
 // this base, and make the base refuse.
 
 #include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxObjects.h"
 
 #include <string>

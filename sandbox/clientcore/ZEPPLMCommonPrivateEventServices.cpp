@@ -1,5 +1,8 @@
 #include "ZEPPLMCommonPrivateEventServices.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxKeyLabels.h"
+#include "ZEPSandboxObjects.h"
 
 #include <utility>
 

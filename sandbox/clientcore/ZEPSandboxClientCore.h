@@ -151,4 +151,10 @@ void ZEPSandboxClearEvents();
 
 void ZEPSandboxForgetLateTypes();
 
+// ---------------------------------------------------------------- reset
+
+// Clears the client core's state on ZEPSandbox::Reset (called after every
+// component is destroyed).
+void ZEPSandboxResetClientCore();
+
 #endif

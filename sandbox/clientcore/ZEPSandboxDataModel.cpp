@@ -1,4 +1,5 @@
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxObjects.h"
 
 #include <map>
 #include <set>

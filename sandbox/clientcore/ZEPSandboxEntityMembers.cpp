@@ -2,7 +2,10 @@
 // managers and the discipline service are built on, and the base entity.
 
 #include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxKeyLabels.h"
+#include "ZEPSandboxObjects.h"
 
 namespace {
 

@@ -14,7 +14,10 @@
 
 #include "ZEPPLMClientCoreKeyCreation.h"
 #include "ZEPPLMClientCoreKeyRegistration.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxKeyLabels.h"
+#include "ZEPSandboxTraces.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include "ZEPIInstance.h"
 #include "ZEPSandbox.h"
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxKnowledgeInstance.h"
+#include "ZEPSandboxObjects.h"
 
 #include <new>
 #include <utility>

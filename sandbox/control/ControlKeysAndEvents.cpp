@@ -1,5 +1,6 @@
 #include "ZEPSandbox.h"
 #include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxKeyLabels.h"
 
 #include <utility>
 

@@ -4,6 +4,7 @@
 #include "ZEPSandbox.h"
 
 #include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPSandboxRecording.h"

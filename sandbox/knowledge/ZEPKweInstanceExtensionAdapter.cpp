@@ -4,6 +4,7 @@
 
 #include "ZEPKweInstanceExtensionAdapter.h"
 
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 

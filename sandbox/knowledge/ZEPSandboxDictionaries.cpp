@@ -7,6 +7,7 @@
 #include "ZEPCkeGlobalFunctions.h"
 #include "ZEPCkeTypeProtectedServices.h"
 #include "ZEPGlobalFunctions.h"
+#include "ZEPSandboxCall.h"
 
 #include <atomic>
 

@@ -149,4 +149,11 @@ void SetTypeDictionaryAvailable(bool available);
 
 }  // namespace ZEPSandboxKnowledge
 
+// Clears the layer's state on ZEPSandbox::Reset (called after every
+// component is destroyed).
+void ZEPSandboxResetKnowledge();
+// Whether a name is a discipline type the layer knows, for the client
+// core's services.
+bool ZEPSandboxIsDisciplineType(std::string const& typeName);
+
 #endif

@@ -2,7 +2,6 @@
 
 #include "ZEPBaseUnknownAccess.h"
 #include "ZEPSandboxKnowledge.h"
-#include "ZEPSandboxObjects.h"
 
 // Instances first: the values they give up may be the last holders of types
 // that the tables then drop.

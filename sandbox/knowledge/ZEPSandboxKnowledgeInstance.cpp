@@ -7,6 +7,8 @@
 #include "ZEPSandboxObjects.h"
 
 #include "ZEPIInstance.h"
+#include "ZEPSandboxCall.h"
+#include "ZEPSandboxKnowledgeInstance.h"
 
 #include <utility>
 

@@ -2,6 +2,7 @@
 // name and the discipline-type table.
 
 #include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 

@@ -2,6 +2,7 @@
 // interprets that text, so a value made from a text (a date, a value of any
 // type) reads the same way as one made from a number.
 
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 

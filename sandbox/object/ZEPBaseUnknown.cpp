@@ -1,6 +1,7 @@
 #include "ZEPBaseUnknown.h"
 
 #include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPSandboxRecording.h"
 #include "ZEPSandboxRegistry.h"

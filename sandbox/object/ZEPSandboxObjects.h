@@ -2,12 +2,11 @@
 #define ZEPSandboxObjects_h
 
 // The sandbox's object model, as the sandbox's own components use it: how a
-// host object gets its identity and faces, how components are assembled, and
-// how a host operation is journaled and faulted. Private to the sandbox.
+// host object gets its identity and faces, and how components are assembled.
+// Private to the sandbox.
 
 #include "ZEPBaseUnknown.h"
 #include "ZEPIID.h"
-#include "ZEPResult.h"
 
 #include <memory>
 #include <string>
@@ -75,71 +74,5 @@ void DestroyComponent(ZEPSandboxComponent& component);
 void DestroyAllComponents();
 
 }  // namespace ZEPSandboxObjects
-
-// Journals one host operation and applies any injected fault to it:
-//
-//   ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::SetString", entityLabel, name, valueText);
-//   if (call.Refused()) return call.Result();  // a fault without effect
-//   HRESULT hr = ...the operation's work...;
-//   return call.Finish(hr);                     // a fault with effect replaces hr
-//
-// For an operation without a result code, construct it and let it go (the
-// entry is recorded at construction). Costs two relaxed loads when the journal
-// is off and no fault is injected.
-class ZEPSandboxCall {
- public:
-  ZEPSandboxCall(char const* operation, std::string const& object, std::string const& argument = std::string(),
-                 std::string const& detail = std::string());
-  ~ZEPSandboxCall();
-
-  ZEPSandboxCall(ZEPSandboxCall const&) = delete;
-  ZEPSandboxCall& operator=(ZEPSandboxCall const&) = delete;
-
-  bool Refused() const;
-  HRESULT Result() const;
-  HRESULT Finish(HRESULT result);
-  // The same for an operation that answers a long.
-  long WideResult() const;
-  long FinishWide(long result);
-  // Replaces the detail recorded (for a read: the value read).
-  void SetDetail(std::string const& detail);
-
- private:
-  long _entry;
-  bool _faulted;
-  bool _takesEffect;
-  long _code;
-};
-
-// Whether the journal is recording, for callers that would build costly
-// argument texts.
-bool ZEPSandboxJournalOn();
-// Whether a call is journaled or matched against faults at all: when not, a
-// call's argument is never looked at.
-bool ZEPSandboxCallsObserved();
-
-// Records and echoes a finished error trace line.
-void ZEPSandboxRecordTraceLine(std::string const& heading, std::string const& text);
-
-// Each part of the host clears its own state on ZEPSandbox::Reset (called
-// after every component is destroyed).
-void ZEPSandboxResetClientCore();
-void ZEPSandboxResetKnowledge();
-
-// The client core's: the label of an issued key ("key#2") or "unknown key",
-// for journal details; never the key.
-std::string ZEPSandboxKeyLabel(std::string const& keyText);
-// The client core's: `text` with every occurrence of every issued key
-// replaced by the key's label. Everything the sandbox records or shows goes
-// through it.
-std::string ZEPSandboxHideKeys(std::string text);
-// The same in place: a text without a key is left untouched.
-void ZEPSandboxHideKeysIn(std::string& text);
-
-// The knowledge layer's, for the client core's components: a new knowledge
-// instance object (ZEPIInstance) holding one reference, to be attached to
-// the component; and whether a name is a discipline type it knows.
-ZEPBaseUnknown* ZEPSandboxCreateKnowledgeInstance(ZEPSandboxComponent& component);
-bool ZEPSandboxIsDisciplineType(std::string const& typeName);
 
 #endif

@@ -1,6 +1,8 @@
 #include "ZEPSandboxRecording.h"
 
 #include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxCall.h"
+#include "ZEPSandboxKeyLabels.h"
 #include "ZEPSandboxObjects.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "ZEPStringLifetimes.h"
 
-#include "ZEPSandboxObjects.h"
-
 namespace ZEPStringLifetimes {
 
 void Record(char const* operation, std::string const& text) {

@@ -1,7 +1,8 @@
 #include "ZEPFLPTracesStream.h"
 
 #include "ZEPFLPAbstractTracesServices.h"
-#include "ZEPSandboxObjects.h"
+#include "ZEPSandboxCall.h"
+#include "ZEPSandboxTraces.h"
 
 #include <string>
 

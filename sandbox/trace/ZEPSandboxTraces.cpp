@@ -1,6 +1,6 @@
 #include "ZEPSandboxTraces.h"
 
-#include "ZEPSandboxObjects.h"
+#include "ZEPSandboxKeyLabels.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "ZEPTrace.h"
 
-#include "ZEPSandboxObjects.h"
+#include "ZEPSandboxCall.h"
 #include "ZEPSandboxTraces.h"
 
 #include <map>
