@@ -1,6 +1,11 @@
 #include "ZEPScenarioSource.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace ZEPCli {
@@ -43,6 +48,25 @@ std::string ParseErrorText(nlohmann::json::parse_error const& error) {
   std::size_t column = text.find("column ");
   std::size_t colon = column == std::string::npos ? text.find(": ") : text.find(": ", column);
   return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// Where the first number too large for a double starts: the parser refuses
+// it without a place. Strings are skipped so that their digits do not count.
+std::size_t OverflowingNumberAt(std::string const& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = text.find_first_of(",]} \t\r\n", i);
+      std::string number = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+      if (std::isinf(std::strtod(number.c_str(), nullptr))) return i;
+      i += number.size() - 1;
+    }
+  }
+  return std::string::npos;
 }
 
 void AppendUtf8(std::string& out, unsigned long code) {
@@ -103,12 +127,20 @@ class PositionScanner {
     _source._values[path] = Here();
     switch (Peek()) {
       case '{':
-        return Object(path);
-      case '[':
-        return Array(path);
+      case '[': {
+        if (_depth == ScenarioSource::kMaxNesting) {
+          *_error =
+              _source.ErrorAt(Here(), "objects and lists are nested deeper than the " +
+                                          std::to_string(ScenarioSource::kMaxNesting) + " levels a scenario may have");
+          return false;
+        }
+        ++_depth;
+        bool read = Peek() == '{' ? Object(path) : Array(path);
+        --_depth;
+        return read;
+      }
       case '"':
-        String();
-        return true;
+        return Text();
       default:
         while (_at < _text.size() && std::string(",]} \t\r\n").find(_text[_at]) == std::string::npos) ++_at;
         return true;
@@ -125,6 +157,7 @@ class PositionScanner {
     while (true) {
       SourcePosition keyAt = Here();
       std::string key = String();
+      if (!NoNul(key, keyAt)) return false;
       std::string memberPath = path + "/" + PathStep(key);
       if (_source._keys.count(memberPath) != 0) {
         *_error = _source.ErrorAt(keyAt, "the member \"" + key + "\" appears twice in one object");
@@ -162,6 +195,19 @@ class PositionScanner {
       ++_at;  // ','
       SkipBlanks();
     }
+  }
+
+  // Names and host texts end at a NUL on their way to the host, so a text
+  // holding one would be taken for less than it says.
+  bool NoNul(std::string const& decoded, SourcePosition at) {
+    if (decoded.find('\0') == std::string::npos) return true;
+    *_error = _source.ErrorAt(at, "a text may not hold a NUL character (\\u0000)");
+    return false;
+  }
+
+  bool Text() {
+    SourcePosition at = Here();
+    return NoNul(String(), at);
   }
 
   // The decoded text of the string at the cursor; the cursor ends behind it.
@@ -217,6 +263,7 @@ class PositionScanner {
   std::string const& _text;
   ScenarioSource& _source;
   ScenarioError* _error = nullptr;
+  int _depth = 0;
   std::size_t _at = 0;
   int _line = 1;
   std::size_t _lineStart = 0;
@@ -239,23 +286,58 @@ Node Node::Item(std::size_t index) const {
 }
 
 std::optional<ScenarioSource> ScenarioSource::Load(std::string const& path, ScenarioError& error) {
+  // What the path names is looked at before anything is read: a directory or
+  // a device such as /dev/zero would otherwise be read without end.
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    error = ScenarioError{path, {}, "cannot be read"};
+    return std::nullopt;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    error = ScenarioError{path, {}, "is a directory"};
+    return std::nullopt;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error = ScenarioError{path, {}, "is not a regular file"};
+    return std::nullopt;
+  }
+  std::string const tooLarge = "is larger than the " + std::to_string(kMaxFileBytes >> 20) + " MiB a scenario may have";
+  if (static_cast<unsigned long long>(status.st_size) > kMaxFileBytes) {
+    error = ScenarioError{path, {}, tooLarge};
+    return std::nullopt;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = ScenarioError{path, {}, "cannot be read"};
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
+  // The file may have grown since it was looked at: one byte past the limit
+  // is enough to refuse it.
+  std::string text;
+  text.resize(kMaxFileBytes + 1);
+  file.read(&text[0], static_cast<std::streamsize>(text.size()));
   if (file.bad()) {
     error = ScenarioError{path, {}, "cannot be read"};
     return std::nullopt;
   }
-  return Parse(path, text.str(), error);
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    error = ScenarioError{path, {}, tooLarge};
+    return std::nullopt;
+  }
+  return Parse(path, std::move(text), error);
 }
 
 std::optional<ScenarioSource> ScenarioSource::Parse(std::string const& path, std::string text, ScenarioError& error) {
   ScenarioSource source;
   source._path = path;
+  // The parser takes a NUL byte for the end of the text and would ignore all
+  // that follows it; no JSON text holds one.
+  std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    error = ScenarioError{path, PositionOfByte(text, nul), "a NUL byte, which no scenario may hold"};
+    return std::nullopt;
+  }
   try {
     source._document = nlohmann::json::parse(text);
   } catch (nlohmann::json::parse_error const& failure) {
@@ -263,6 +345,11 @@ std::optional<ScenarioSource> ScenarioSource::Parse(std::string const& path, std
     // read, the one that broke the syntax.
     std::size_t offset = failure.byte > 0 ? failure.byte - 1 : 0;
     error = ScenarioError{path, PositionOfByte(text, offset), ParseErrorText(failure)};
+    return std::nullopt;
+  } catch (nlohmann::json::out_of_range const&) {
+    std::size_t at = OverflowingNumberAt(text);
+    error = ScenarioError{path, at == std::string::npos ? SourcePosition{} : PositionOfByte(text, at),
+                          "a number beyond the range of a double"};
     return std::nullopt;
   }
   PositionScanner scanner(text, source);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -42,8 +43,15 @@ struct Node {
 
 class ScenarioSource {
  public:
-  // Reads and parses the file; nullopt with `error` filled when it cannot be
-  // read, is not JSON, or names a member twice in one object.
+  // The largest scenario file read, and the deepest nesting of objects and
+  // lists in it, both far beyond any scenario written or generated for use.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+  static constexpr int kMaxNesting = 256;
+
+  // Reads and parses the file; nullopt with `error` filled when it is no
+  // regular file, is larger than kMaxFileBytes, cannot be read, is not JSON,
+  // nests deeper than kMaxNesting, holds a NUL, or names a member twice in
+  // one object.
   static std::optional<ScenarioSource> Load(std::string const& path, ScenarioError& error);
   // The same from text already in memory; `path` only names it in errors.
   static std::optional<ScenarioSource> Parse(std::string const& path, std::string text, ScenarioError& error);

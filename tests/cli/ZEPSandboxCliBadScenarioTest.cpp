@@ -5,12 +5,18 @@
 #include "ZEPSandboxCliTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+using namespace std::string_literals;
 
 namespace {
 
 struct BadScenario {
   char const* name;
-  char const* text;
+  std::string text;
   int line;  // where the complaint points; 0: no position
   int column;
   char const* says;
@@ -86,6 +92,17 @@ BadScenario const kBadScenarios[] = {
      "a step's journal leaves out AddRef and Release"},
     {"a value of a type the sandbox does not know", R"({"values": {"v": {"real": 1.5, "type": "Lenght"}}})", 1, 18,
      "no known type \"Lenght\" of the real family"},
+    {"a NUL byte after the document, then more", "{\"steps\": []}\n\0{\"steps\": 1}"s, 2, 1, "a NUL byte"},
+    {"a NUL inside a host text",
+     R"({"lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"}]}],
+ "objects": [{"name": "p", "lateType": "Part", "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2"]}],
+ "steps": [{"call": "GetIntegerSva", "object": "p", "attribute": "V_count\u0000junk"}]})",
+     3, 66, "a text may not hold a NUL character"},
+    {"a NUL inside a member name", R"({"steps": [], "st\u0000eps": []})", 1, 15, "a text may not hold a NUL character"},
+    {"a number beyond the range of a double", R"({"values": {"t": {"string": "1e999"}, "big": {"real": 1e400}}})", 1,
+     55, "a number beyond the range of a double"},
+    {"lists nested deeper than the limit", std::string(100000, '[') + std::string(100000, ']'), 1, 257,
+     "nested deeper than the 256 levels"},
 };
 
 TEST(BadScenarioFile, NamesWhereTheFaultIs) {
@@ -100,6 +117,44 @@ TEST(BadScenarioFile, NamesWhereTheFaultIs) {
     EXPECT_EQ(0u, run.err.find(where)) << run.err;
     EXPECT_NE(std::string::npos, run.err.find(row.says)) << run.err;
     EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line: " << run.err;
+  }
+}
+
+// What the path names is refused before anything is read from it, with one
+// line that says what it is.
+TEST(BadScenarioFile, RefusesWhatIsNoScenarioFileBeforeReading) {
+  ScenarioFile folder("folder.json", "{}");
+  std::string directory = folder.Path() + ".d";
+  ASSERT_EQ(0, mkdir(directory.c_str(), 0700));
+  std::string pipe = folder.Path() + ".pipe";
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  // Sparse files of zeros: one byte over the limit is refused by its size,
+  // one at the limit is read (and refused for its first byte).
+  auto zeros = [&](char const* suffix, off_t size) {
+    std::string path = folder.Path() + suffix;
+    std::ofstream{path};
+    EXPECT_EQ(0, truncate(path.c_str(), size));
+    return path;
+  };
+  std::string over = zeros(".over", (off_t{64} << 20) + 1);
+  std::string at = zeros(".at", off_t{64} << 20);
+  struct Case {
+    std::string path;
+    std::string says;
+  } const cases[] = {
+      {directory, directory + ": is a directory"},
+      {"/dev/zero", "/dev/zero: is not a regular file"},
+      {pipe, pipe + ": is not a regular file"},
+      {over, over + ": is larger than the 64 MiB a scenario may have"},
+      {at, at + ":1:1: a NUL byte, which no scenario may hold"},
+      {folder.Path() + ".missing", folder.Path() + ".missing: cannot be read"},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.path);
+    ProgramRun run = RunZepSandbox({row.path});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("zep-sandbox: " + row.says + "\n", run.err);
   }
 }
 
