@@ -44,6 +44,7 @@ class Checker {
       Compare(*expect.traces, actual, "the trace lines");
     }
     if (expect.extensionCalls) Compare(*expect.extensionCalls, ExtensionCalls(std::nullopt), "the extension calls");
+    CheckFaultsFired();
     if (expect.balanced) {
       json held = json::array();
       for (auto const& reference : _report.heldReferences) {
@@ -59,6 +60,25 @@ class Checker {
   }
 
  private:
+  // A fault that never fired tested nothing: the run fails at it.
+  void CheckFaultsFired() {
+    std::size_t index = 0;
+    auto check = [&](FaultSpec const& fault) {
+      bool const fired = index < _report.faultsFired.size() && _report.faultsFired[index];
+      ++index;
+      if (fault.optional) return;
+      ++_report.expectationsChecked;
+      if (!fired) {
+        Fail(fault.at, "the fault on " + QuotedText(fault.fault.operation) +
+                           " never fired; a fault that may not fire says \"optional\": true");
+      }
+    };
+    for (FaultSpec const& fault : _scenario.faults) check(fault);
+    for (StepSpec const& step : _scenario.steps) {
+      for (FaultSpec const& fault : step.faults) check(fault);
+    }
+  }
+
   void Fail(SourcePosition at, std::string message) { _report.failures.push_back(ExpectationFailure{at, message}); }
 
   void Compare(Expected const& expected, json const& actual, std::string const& what) {

@@ -68,6 +68,9 @@ struct RunReport {
   std::vector<ZEPSandbox::TraceLine> traces;
   std::vector<ExtensionRecord> extensionCalls;
   std::vector<ZEPSandbox::HeldReference> heldReferences;  // taken by the steps and not given back
+  // Whether each fault fired, scenario's faults first, then each step's, in
+  // the order written.
+  std::vector<bool> faultsFired;
   int expectationsChecked = 0;
   std::vector<ExpectationFailure> failures;
   // Misuse while the objects were made or given up, outside every step.

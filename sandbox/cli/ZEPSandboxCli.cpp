@@ -156,9 +156,11 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     // library does.
     prepared.labels.Add(ZEPSandbox::KeyLabel(*key), kKeyName);
     ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
+    ZEPSandbox::TakeFaultsFired();  // only the steps' faults are answered for
     std::vector<StepOutcome> steps = RunSteps(*scenario, prepared, modules.library, records, line.journal);
-    ZEPSandbox::ClearFaults();
+    std::vector<bool> faultsFired = ZEPSandbox::TakeFaultsFired();
     report = CollectReport(*scenario, prepared, std::move(steps), records, mark);
+    report.faultsFired = std::move(faultsFired);
     report.misuseOutsideSteps = std::move(madeMisuse);
     report.library = libraryPath;
     report.keyLabel = ZEPSandbox::KeyLabel(*key);

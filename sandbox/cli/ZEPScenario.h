@@ -77,8 +77,10 @@ struct ObjectSpec {
   SourcePosition at;
 };
 
+// A fault must fire during the run, or the run fails at it, unless optional.
 struct FaultSpec {
   ZEPSandbox::Fault fault;
+  bool optional = false;
   SourcePosition at;
 };
 

@@ -12,10 +12,15 @@ namespace ZEPCli {
 std::vector<FaultSpec> ScenarioReading::ReadFaults(Node const& node) const {
   std::vector<FaultSpec> faults;
   for (Node const& item : Items(node, "\"faults\"")) {
-    Fields(item, "a fault", {"operation", "argument", "nth", "code", "takesEffect"});
+    Fields(item, "a fault", {"operation", "argument", "nth", "code", "takesEffect", "optional"});
     FaultSpec fault;
     fault.at = _source.ValueAt(item);
     fault.fault.operation = Name(Required(item, "operation", "a fault"), "a fault's \"operation\"");
+    if (!ZEPSandbox::CanFault(fault.fault.operation)) {
+      Fail(fault.at, "a fault's \"operation\" " + Quoted(fault.fault.operation) +
+                         " is not a host operation that answers a result code; the operations that can be faulted"
+                         " are listed in docs/sandbox.md");
+    }
     if (auto argument = Optional(item, "argument")) fault.fault.argument = Text(*argument, "a fault's \"argument\"");
     if (auto nth = Optional(item, "nth"))
       fault.fault.nth = static_cast<int>(Integer(*nth, "a fault's \"nth\"", 0, INT_MAX));
@@ -30,6 +35,7 @@ std::vector<FaultSpec> ScenarioReading::ReadFaults(Node const& node) const {
     }
     if (auto effect = Optional(item, "takesEffect"))
       fault.fault.takesEffect = Flag(*effect, "a fault's \"takesEffect\"");
+    if (auto optional = Optional(item, "optional")) fault.optional = Flag(*optional, "a fault's \"optional\"");
     faults.push_back(fault);
   }
   return faults;

@@ -12,6 +12,20 @@ bool AcceptsFaultCode(std::string const& operation, long code) {
   return ZEPSandboxRecording::AnswersWideCode(operation.c_str()) || (code >= INT32_MIN && code <= INT32_MAX);
 }
 
+bool CanFault(std::string const& operation) {
+  return ZEPSandboxRecording::AnswersCode(operation.c_str());
+}
+
+std::vector<std::string> FaultableOperations() {
+  std::vector<std::string> names;
+  for (char const* name : ZEPSandboxRecording::CodeAnsweringOperations()) names.emplace_back(name);
+  return names;
+}
+
+std::vector<bool> TakeFaultsFired() {
+  return ZEPSandboxRecording::TakeFaultsFired();
+}
+
 HRESULT InjectFault(Fault const& fault) {
   if (!AcceptsFaultCode(fault.operation, fault.code)) return E_INVALIDARG;
   ZEPSandboxRecording::AddFault(fault);

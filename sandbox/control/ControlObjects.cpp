@@ -25,7 +25,7 @@ void Reset() {
   ZEPSandboxResetKnowledge();
   ZEPSandboxRecording::journalOn.store(true, std::memory_order_relaxed);
   ZEPSandboxRecording::stringLifetimesOn.store(false, std::memory_order_relaxed);
-  ZEPSandboxRecording::ClearFaults();
+  ZEPSandboxRecording::TakeFaultsFired();
   ZEPSandboxRecording::ClearEntries();
   ZEPSandboxTraces::ClearLines();
   ClearExtensionCalls();

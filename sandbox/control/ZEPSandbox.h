@@ -401,6 +401,15 @@ struct Fault {
 // Whether the operation can answer `code`: any code for an operation that
 // answers a long, a code in the range of a 32-bit HRESULT otherwise.
 ZEP_SANDBOX_API bool AcceptsFaultCode(std::string const& operation, long code);
+// Whether the operation answers a result code that a fault can replace; an
+// operation the sandbox does not have, or one that answers a count, a text or
+// an object, cannot be faulted. The whole list, sorted, by FaultableOperations.
+ZEP_SANDBOX_API bool CanFault(std::string const& operation);
+ZEP_SANDBOX_API std::vector<std::string> FaultableOperations();
+// Ends every injected fault and answers, for each fault injected since the
+// last taking (or Reset), whether it fired at least once, in the order
+// injected; a fault ended by ClearFaults keeps its answer until then.
+ZEP_SANDBOX_API std::vector<bool> TakeFaultsFired();
 // S_OK, or E_INVALIDARG when the operation cannot answer the code; nothing is
 // injected then.
 ZEP_SANDBOX_API HRESULT InjectFault(Fault const& fault);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -42,11 +43,58 @@ ZEPSandbox::JournalEntry* Held(Journal& journal, long entry) {
 struct InjectedFault {
   ZEPSandbox::Fault fault;
   int matched = 0;
+  std::size_t record = 0;  // its place in Faults::fired
+};
+
+// The host operations that answer a result code the sandbox can replace:
+// every one that asks its call whether it was refused. Kept in step with the
+// operations; a name missing here makes its faults refused, never silent.
+char const* const kAnsweringCode[] = {
+    "ZEPBaseUnknown::QueryInterface",
+    "ZEPCkePLMCoreServices::AddDisciplineOntoObject",
+    "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue",
+    "ZEPIInstance::SetNamedListValue",
+    "ZEPIInstance::SetNamedValue",
+    "ZEPIList::GetItem",
+    "ZEPIPLMClientCoreEntity::GetIdentifier",
+    "ZEPIPLMClientCoreSpecializedEntity::GetBaseEntity",
+    "ZEPIPLMClientCoreSpecializedEntity::GetModelerName",
+    "ZEPITypeDictionary::FindTypeByName",
+    "ZEPKweInstanceExtensionAdapter::ListSupportedTypes",
+    "ZEPKweInstanceExtensionAdapter::SetValue",
+    "ZEPPLMClientCoreAttrCollection::AppendBoolean",
+    "ZEPPLMClientCoreAttrCollection::AppendDouble",
+    "ZEPPLMClientCoreAttrCollection::AppendInteger",
+    "ZEPPLMClientCoreAttrCollection::AppendString",
+    "ZEPPLMClientCoreAttrCollection::GetSize",
+    "ZEPPLMClientCoreAttrCollection::InsertDate",
+    "ZEPPLMClientCoreAttrCollection::Remove",
+    "ZEPPLMClientCoreAttrMgr::GetBoolean",
+    "ZEPPLMClientCoreAttrMgr::GetDouble",
+    "ZEPPLMClientCoreAttrMgr::GetInteger",
+    "ZEPPLMClientCoreAttrMgr::GetString",
+    "ZEPPLMClientCoreAttrMgr::SetBoolean",
+    "ZEPPLMClientCoreAttrMgr::SetDate",
+    "ZEPPLMClientCoreAttrMgr::SetDouble",
+    "ZEPPLMClientCoreAttrMgr::SetInteger",
+    "ZEPPLMClientCoreAttrMgr::SetString",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::AfterAttributeModification",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::AfterDuplicate",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::AfterReplace",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeBreak",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDelete",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDeleteInContext",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeReplace",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeSynchronize",
+    "ZEPPLMClientCoreInformSEOnActionAdaptor::CheckBeforeDeleteInContext",
+    "ZEPPLMCommonPrivateEventServices::LogPLMEvent",
 };
 
 struct Faults {
   std::mutex mutex;
   std::vector<InjectedFault> injected;
+  // One place per fault added since the last taking; a ClearFaults keeps it.
+  std::vector<bool> fired;
 };
 
 Faults& TheFaults() {
@@ -109,6 +157,27 @@ bool AnswersWideCode(char const* operation) {
   return std::strcmp(operation, "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue") == 0;
 }
 
+bool AnswersCode(char const* operation) {
+  for (char const* known : kAnsweringCode) {
+    if (std::strcmp(operation, known) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<char const*> CodeAnsweringOperations() {
+  return std::vector<char const*>(std::begin(kAnsweringCode), std::end(kAnsweringCode));
+}
+
+std::vector<bool> TakeFaultsFired() {
+  Faults& faults = TheFaults();
+  std::lock_guard<std::mutex> lock(faults.mutex);
+  faults.injected.clear();
+  injectedFaults.store(0, std::memory_order_relaxed);
+  std::vector<bool> taken;
+  taken.swap(faults.fired);
+  return taken;
+}
+
 bool MatchFault(char const* operation, std::string const& argument, long& oCode, bool& oTakesEffect) {
   Faults& faults = TheFaults();
   std::lock_guard<std::mutex> lock(faults.mutex);
@@ -121,6 +190,7 @@ bool MatchFault(char const* operation, std::string const& argument, long& oCode,
     if (fired) continue;
     if (fault.nth == 0 || injected.matched == fault.nth) {
       fired = true;
+      faults.fired[injected.record] = true;
       oCode = fault.code;
       oTakesEffect = fault.takesEffect;
     }
@@ -131,7 +201,8 @@ bool MatchFault(char const* operation, std::string const& argument, long& oCode,
 void AddFault(ZEPSandbox::Fault const& fault) {
   Faults& faults = TheFaults();
   std::lock_guard<std::mutex> lock(faults.mutex);
-  faults.injected.push_back(InjectedFault{fault, 0});
+  faults.injected.push_back(InjectedFault{fault, 0, faults.fired.size()});
+  faults.fired.push_back(false);
   injectedFaults.store(static_cast<int>(faults.injected.size()), std::memory_order_relaxed);
 }
 

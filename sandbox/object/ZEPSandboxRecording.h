@@ -40,6 +40,13 @@ void ClearEntries();
 bool MatchFault(char const* operation, std::string const& argument, long& oCode, bool& oTakesEffect);
 // The operations that answer a long rather than a 32-bit code.
 bool AnswersWideCode(char const* operation);
+// The operations whose result code a fault can replace; others are journaled
+// but answer no code (a count, a text) and cannot be faulted.
+bool AnswersCode(char const* operation);
+std::vector<char const*> CodeAnsweringOperations();
+// Ends every fault and answers whether each one added since the last taking
+// fired, in the order added, including those a ClearFaults ended.
+std::vector<bool> TakeFaultsFired();
 void AddFault(ZEPSandbox::Fault const& fault);
 void ClearFaults();
 

@@ -80,7 +80,7 @@ TEST(JsonReport, ReadsBackAsTheRunWent) {
   EXPECT_EQ((json{{{"heading", "ZEPPsiPCCServices::GetBaseEntity"}, {"text", "GetBaseEntity has Failed"}}}),
             report["traces"]);
   EXPECT_EQ(json::array(), report["heldReferences"]);
-  EXPECT_EQ(0, report["expectations"]["checked"]);
+  EXPECT_EQ(1, report["expectations"]["checked"]) << "the step's fault, which must fire, is its one expectation";
   EXPECT_EQ(0, report["exitCode"]);
 }
 
