@@ -44,6 +44,14 @@ class Builder {
         }
       }
     }
+    // An initial date obeys the range a step's date does.
+    for (ObjectSpec const& object : _scenario.objects) {
+      for (InitialAttribute const& attribute : object.attributes) {
+        for (ZEPSandbox::AttributeScalar const& value : attribute.values) {
+          if (auto const* date = std::get_if<ZEPSandbox::DateValue>(&value)) CheckDate(date->seconds, attribute.at);
+        }
+      }
+    }
     for (ObjectSpec const& object : _scenario.objects) CreateObject(object);
     for (StepSpec const& step : _scenario.steps) _prepared.stepExtensions.push_back(ExtensionOf(step));
     ZEPSandbox::SetParmDictionaryAvailable(_scenario.parmDictionary);
