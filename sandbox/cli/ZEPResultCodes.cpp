@@ -4,24 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 
 namespace ZEPCli {
 
 std::optional<long> ParseResultCode(std::string const& text) {
-  static std::map<std::string, HRESULT> const names = {
-      {"S_OK", S_OK},
-      {"S_FALSE", S_FALSE},
-      {"E_NOTIMPL", E_NOTIMPL},
-      {"E_NOINTERFACE", E_NOINTERFACE},
-      {"E_FAIL", E_FAIL},
-      {"E_UNEXPECTED", E_UNEXPECTED},
-      {"E_ACCESSDENIED", E_ACCESSDENIED},
-      {"E_INVALIDARG", E_INVALIDARG},
-      {"E_OUTOFMEMORY", E_OUTOFMEMORY},
-  };
-  auto named = names.find(text);
-  if (named != names.end()) return named->second;
+  if (std::optional<long> named = ZEPSandbox::ResultNamed(text)) return named;
   if (text.size() < 3 || text.size() > 18 || (text.compare(0, 2, "0x") != 0 && text.compare(0, 2, "0X") != 0)) {
     return std::nullopt;
   }

@@ -82,18 +82,49 @@ std::vector<std::string> OutOfRangeReads() {
   return ZEPSandboxRecording::TakeOutOfRangeReads();
 }
 
+namespace {
+
+// The codes the host names, with their name and meaning.
+struct NamedResult {
+  HRESULT code;
+  char const* name;
+  char const* meaning;
+};
+
+NamedResult const kNamedResults[] = {
+    {S_OK, "S_OK", "success"},
+    {S_FALSE, "S_FALSE", "success (S_FALSE)"},
+    {E_NOTIMPL, "E_NOTIMPL", "not implemented"},
+    {E_NOINTERFACE, "E_NOINTERFACE", "no such interface"},
+    {E_FAIL, "E_FAIL", "general failure"},
+    {E_UNEXPECTED, "E_UNEXPECTED", "unexpected"},
+    {E_ACCESSDENIED, "E_ACCESSDENIED", "access denied"},
+    {E_INVALIDARG, "E_INVALIDARG", "invalid argument"},
+    {E_OUTOFMEMORY, "E_OUTOFMEMORY", "out of memory"},
+};
+
+NamedResult const* FindNamedResult(long code) {
+  for (NamedResult const& named : kNamedResults) {
+    if (named.code == code) return &named;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ResultName(long code) {
+  NamedResult const* named = FindNamedResult(code);
+  return named != nullptr ? named->name : "";
+}
+
+std::optional<long> ResultNamed(std::string const& name) {
+  for (NamedResult const& named : kNamedResults) {
+    if (name == named.name) return named.code;
+  }
+  return std::nullopt;
+}
+
 std::string DescribeResult(long code) {
-  static std::map<HRESULT, char const*> const kNames = {
-      {S_OK, "success"},
-      {S_FALSE, "success (S_FALSE)"},
-      {E_NOTIMPL, "not implemented"},
-      {E_NOINTERFACE, "no such interface"},
-      {E_FAIL, "general failure"},
-      {E_UNEXPECTED, "unexpected"},
-      {E_ACCESSDENIED, "access denied"},
-      {E_INVALIDARG, "invalid argument"},
-      {E_OUTOFMEMORY, "out of memory"},
-  };
   char hex[24];
   if (code < INT32_MIN || code > INT32_MAX) {
     std::snprintf(hex, sizeof hex, "0x%016lX", static_cast<unsigned long>(code));
@@ -101,8 +132,8 @@ std::string DescribeResult(long code) {
   }
   HRESULT const narrow = static_cast<HRESULT>(code);
   std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned int>(narrow));
-  auto known = kNames.find(narrow);
-  char const* name = known != kNames.end() ? known->second : (FAILED(narrow) ? "failure" : "success");
+  NamedResult const* known = FindNamedResult(narrow);
+  char const* name = known != nullptr ? known->meaning : (FAILED(narrow) ? "failure" : "success");
   return std::string(hex) + " " + name;
 }
 

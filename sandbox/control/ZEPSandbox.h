@@ -498,6 +498,11 @@ ZEP_SANDBOX_API std::vector<TraceChannel> TraceChannels();
 // negative), "0xFFFFFFFF00000000 failure (wide code)".
 ZEP_SANDBOX_API std::string DescribeResult(long code);
 
+// The host's name of a result code ("E_INVALIDARG"), or an empty text for a
+// code the host does not name; and the code of such a name, or nullopt.
+ZEP_SANDBOX_API std::string ResultName(long code);
+ZEP_SANDBOX_API std::optional<long> ResultNamed(std::string const& name);
+
 }  // namespace ZEPSandbox
 
 #endif

@@ -2,25 +2,12 @@
 
 #include "ZEPSandboxTest.h"
 
-#include <map>
-
 namespace ZEPSandboxTesting {
 
 std::string ResultText(long code) {
-  static std::map<long, char const*> const kNames = {
-      {S_OK, "S_OK"},
-      {S_FALSE, "S_FALSE"},
-      {E_NOTIMPL, "E_NOTIMPL"},
-      {E_NOINTERFACE, "E_NOINTERFACE"},
-      {E_FAIL, "E_FAIL"},
-      {E_UNEXPECTED, "E_UNEXPECTED"},
-      {E_ACCESSDENIED, "E_ACCESSDENIED"},
-      {E_INVALIDARG, "E_INVALIDARG"},
-      {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
-  };
-  auto const known = kNames.find(code);
+  std::string const name = ZEPSandbox::ResultName(code);
   std::string const described = ZEPSandbox::DescribeResult(code);
-  return known != kNames.end() ? std::string(known->second) + " " + described : described;
+  return name.empty() ? described : name + " " + described;
 }
 
 std::vector<std::string> JournalSteps() {
