@@ -1,34 +1,87 @@
 #include "ZEPLabelNames.h"
 
-#include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace ZEPCli {
 
+namespace {
+
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// Where the number of a "stem#number" label starts; npos for another text.
+std::size_t NumberStart(std::string const& label) {
+  std::size_t at = label.size();
+  while (at > 0 && IsDigit(label[at - 1])) --at;
+  if (at == label.size() || at == 0 || label[at - 1] != '#') return std::string::npos;
+  return at;
+}
+
+}  // namespace
+
 void LabelNames::Add(std::string const& label, std::string const& name) {
-  if (label.empty()) return;
-  auto at =
-      std::find_if(_names.begin(), _names.end(), [&](auto const& known) { return known.first.size() < label.size(); });
-  _names.insert(at, {label, name});
+  std::size_t number = NumberStart(label);
+  if (number == std::string::npos) return;
+  std::vector<Known>& known = _byNumber[label.substr(number)];
+  for (Known const& other : known) {
+    if (other.label == label) return;
+  }
+  known.push_back(Known{label, name});
+  if (label.size() > _longest) _longest = label.size();
 }
 
 std::string LabelNames::Translate(std::string const& text) const {
-  if (_names.empty()) return text;
-  std::string translated;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    bool replaced = false;
-    for (auto const& [label, name] : _names) {
-      if (text.compare(at, label.size(), label) != 0) continue;
-      std::size_t end = at + label.size();
-      if (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) continue;
-      translated += name;
-      at = end;
-      replaced = true;
-      break;
+  if (_byNumber.empty()) return text;
+  // A known label ends where a run of digits that follows a '#' ends, since
+  // a label followed by a digit is not that label; so each such run is
+  // looked up once, by its digits.
+  struct Match {
+    std::size_t start;
+    std::size_t end;
+    std::string const* name;
+  };
+  std::size_t copied = 0;  // text before it is in `translated`
+  auto matchEndingAt = [&](std::size_t hash, std::size_t& end) -> std::optional<Match> {
+    end = hash + 1;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    if (end == hash + 1) return std::nullopt;
+    auto known = _byNumber.find(text.substr(hash + 1, end - hash - 1));
+    if (known == _byNumber.end()) return std::nullopt;
+    std::optional<Match> best;
+    for (Known const& candidate : known->second) {
+      if (candidate.label.size() > end - copied) continue;
+      std::size_t start = end - candidate.label.size();
+      if (text.compare(start, candidate.label.size(), candidate.label) != 0) continue;
+      if (!best || start < best->start) best = Match{start, end, &candidate.name};
     }
-    if (!replaced) translated += text[at++];
+    return best;
+  };
+  std::string translated;
+  std::size_t hash = text.find('#');
+  while (hash != std::string::npos) {
+    std::size_t end = 0;
+    std::optional<Match> match = matchEndingAt(hash, end);
+    if (!match) {
+      hash = text.find('#', hash + 1);
+      continue;
+    }
+    // A longer label may start as early or earlier and end at a later run,
+    // when its stem holds a '#' and digits; none reaches past the longest.
+    for (std::size_t later = text.find('#', end); later != std::string::npos && later < match->start + _longest;
+         later = text.find('#', later + 1)) {
+      std::size_t laterEnd = 0;
+      std::optional<Match> other = matchEndingAt(later, laterEnd);
+      if (other && other->start <= match->start) match = other;
+    }
+    translated.append(text, copied, match->start - copied);
+    translated += *match->name;
+    copied = match->end;
+    hash = text.find('#', copied);
   }
+  if (copied == 0) return text;
+  translated.append(text, copied, std::string::npos);
   return translated;
 }
 

@@ -6,21 +6,34 @@
 // the scenario gave them ("part", "nature"), so that the same scenario gives
 // the same report in any process.
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZEPCli {
 
 class LabelNames {
  public:
+  // `label` is the sandbox's: a stem, '#' and a number. Anything else, and a
+  // label already known, is not taken: the first name given to a label stays.
   void Add(std::string const& label, std::string const& name);
   // Every known label in `text` replaced by its name, also where it heads a
   // member's label ("Part#1/ZEPIInstance" -> "part/ZEPIInstance"). A label
-  // followed by a digit is another label and is left alone.
+  // followed by a digit is another label and is left alone. Read from the
+  // left, a label that starts earlier goes first, and of two that start at
+  // the same place the longer. Linear in the text.
   std::string Translate(std::string const& text) const;
 
  private:
-  std::vector<std::pair<std::string, std::string>> _names;  // longest label first
+  struct Known {
+    std::string label;
+    std::string name;
+  };
+  // By the number that ends the label, as written ("1" for "Part#1"): every
+  // label that can end where a run of digits after a '#' ends.
+  std::unordered_map<std::string, std::vector<Known>> _byNumber;
+  std::size_t _longest = 0;
 };
 
 }  // namespace ZEPCli
