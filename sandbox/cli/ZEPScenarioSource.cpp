@@ -311,16 +311,18 @@ std::optional<ScenarioSource> ScenarioSource::Load(std::string const& path, Scen
     error = ScenarioError{path, {}, "cannot be read"};
     return std::nullopt;
   }
-  // The file may have grown since it was looked at: one byte past the limit
-  // is enough to refuse it.
+  // Read in pieces, as much as the file holds: the file may have grown since
+  // it was looked at, and one byte past the limit is enough to refuse it.
   std::string text;
-  text.resize(kMaxFileBytes + 1);
-  file.read(&text[0], static_cast<std::streamsize>(text.size()));
+  text.reserve(static_cast<std::size_t>(status.st_size) + 1);
+  char piece[1 << 16];
+  while (text.size() <= kMaxFileBytes && file.read(piece, sizeof piece).gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(file.gcount()));
+  }
   if (file.bad()) {
     error = ScenarioError{path, {}, "cannot be read"};
     return std::nullopt;
   }
-  text.resize(static_cast<std::size_t>(file.gcount()));
   if (text.size() > kMaxFileBytes) {
     error = ScenarioError{path, {}, tooLarge};
     return std::nullopt;
