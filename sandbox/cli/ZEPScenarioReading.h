@@ -25,6 +25,8 @@ struct Rejected {
 
 // "an integer", "a string", ... for messages.
 std::string JsonTypeName(nlohmann::json const& value);
+// In double quotes, escaped as in JSON, so that a name holding a line break
+// still makes a one-line complaint.
 std::string Quoted(std::string const& text);
 
 class ScenarioReading {

@@ -1,5 +1,6 @@
 #include "ZEPScenarioSetup.h"
 
+#include "ZEPTextForms.h"
 #include "ZEPTime.h"
 
 #include <set>
@@ -14,7 +15,7 @@ struct Refused {
 };
 
 std::string Quoted(std::string const& text) {
-  return "\"" + text + "\"";
+  return QuotedText(text);
 }
 
 class Builder {

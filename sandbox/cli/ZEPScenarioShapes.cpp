@@ -2,6 +2,7 @@
 
 #include "ZEPResultCodes.h"
 #include "ZEPScenarioReading.h"
+#include "ZEPTextForms.h"
 
 #include <climits>
 
@@ -30,7 +31,7 @@ std::string JsonTypeName(nlohmann::json const& value) {
 }
 
 std::string Quoted(std::string const& text) {
-  return "\"" + text + "\"";
+  return QuotedText(text);
 }
 
 void ScenarioReading::Fail(SourcePosition at, std::string message) const {

@@ -101,6 +101,8 @@ BadScenario const kBadScenarios[] = {
     {"a value that holds itself", R"({"values": {"l": {"list": [{"integer": 1}, "l"]}}})", 1, 44,
      "the value \"l\" holds itself"},
     {"unknown call", R"({"steps": [{"call": "SetNatureValues"}]})", 1, 21, "unknown call \"SetNatureValues\""},
+    {"a line break in a name, which the complaint escapes", R"({"steps": [{"call": "Set\nNatureValue"}]})", 1, 21,
+     R"(unknown call "Set\nNatureValue")"},
     {"unknown extension class", R"({"lateTypes": [{"name": "Part"}],
  "objects": [{"name": "p", "lateType": "Part", "extensions": ["Recording"]}]})",
      2, 63, "unknown extension class \"Recording\""},
