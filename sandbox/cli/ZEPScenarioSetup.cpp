@@ -33,7 +33,8 @@ class Builder {
         throw Refused{type.at, "the sandbox refuses the late type " + Quoted(type.name)};
       }
     }
-    for (auto const& [name, value] : _scenario.values) Make(value);
+    // A value that names another is that value, under both names.
+    for (auto const& [name, value] : _scenario.values) _prepared.values.emplace(name, Make(value));
     for (StepSpec const& step : _scenario.steps) {
       for (auto const& [field, argument] : step.arguments) {
         if (auto const* value = std::get_if<ValueSpec>(&argument)) Make(*value);
