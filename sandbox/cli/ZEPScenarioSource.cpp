@@ -4,29 +4,16 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace ZEPCli {
 
 namespace {
-
-// A member name as one step of a node's path: "~" and "/" escaped as in a
-// JSON pointer, so that no name can pass for two steps.
-std::string PathStep(std::string const& key) {
-  std::string step;
-  for (char c : key) {
-    if (c == '~') {
-      step += "~0";
-    } else if (c == '/') {
-      step += "~1";
-    } else {
-      step += c;
-    }
-  }
-  return step;
-}
 
 SourcePosition PositionOfByte(std::string const& text, std::size_t offset) {
   SourcePosition at{1, 1};
@@ -89,9 +76,81 @@ void AppendUtf8(std::string& out, unsigned long code) {
 
 }  // namespace
 
-// Walks text that the JSON parser has accepted and notes where each value
-// and member name starts, by the same paths as Node. Being valid JSON, the
-// text needs no error handling beyond a member named twice.
+// Builds the document as the parser reads it, as the parser's own builder
+// does, but stops at the first object or list nested deeper than
+// kMaxNesting, so that no deeper document is ever built, and at the first
+// member named twice in one object, which the parser would let overwrite
+// the first. The text up to where it stopped is valid JSON; the scanner
+// finds the place.
+class DocumentBuilder {
+ public:
+  using json = nlohmann::json;
+
+  explicit DocumentBuilder(json& root) : _root(root) {}
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool value) { return Put(value); }
+  bool number_integer(json::number_integer_t value) { return Put(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return Put(value); }
+  bool number_float(json::number_float_t value, json::string_t const&) { return Put(value); }
+  bool string(json::string_t& value) { return Put(std::move(value)); }
+  bool binary(json::binary_t& value) { return Put(std::move(value)); }
+  bool start_object(std::size_t) { return Open(json::object()); }
+  bool start_array(std::size_t) { return Open(json::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(json::string_t& name) {
+    auto [member, added] = _open.back()->get_ref<json::object_t&>().emplace(name, nullptr);
+    _member = &member->second;
+    return added;
+  }
+  // The parser's errors are thrown as its own builder throws them.
+  template <class Error>
+  bool parse_error(std::size_t, std::string const&, Error const& error) {
+    throw error;
+  }
+
+ private:
+  json* Add(json value) {
+    if (_open.empty()) {
+      _root = std::move(value);
+      return &_root;
+    }
+    json& container = *_open.back();
+    if (container.is_object()) {
+      *_member = std::move(value);
+      return _member;
+    }
+    container.get_ref<json::array_t&>().push_back(std::move(value));
+    return &container.get_ref<json::array_t&>().back();
+  }
+  bool Put(json value) {
+    Add(std::move(value));
+    return true;
+  }
+  bool Open(json container) {
+    if (_open.size() == static_cast<std::size_t>(ScenarioSource::kMaxNesting)) return false;
+    _open.push_back(Add(std::move(container)));
+    return true;
+  }
+  bool Close() {
+    _open.pop_back();
+    return true;
+  }
+
+  json& _root;
+  // The objects and lists not yet closed, outermost first; an element of
+  // the innermost is never moved while one of its own is open.
+  std::vector<json*> _open;
+  json* _member = nullptr;
+};
+
+// Walks the text beside the document it was parsed into, and notes where
+// each value and member name starts under the value's address. Up to where
+// the builder stopped, the text is valid JSON and the document holds each of
+// its values, so the walk needs no error handling beyond the faults the
+// builder stops at and a NUL in a text. The open objects and lists are kept
+// on a stack of their own: no call nests as deep as the text does.
 class PositionScanner {
  public:
   PositionScanner(std::string const& text, ScenarioSource& source) : _text(text), _source(source) {}
@@ -103,12 +162,60 @@ class PositionScanner {
     }
     _error = &error;
     SkipBlanks();
-    return Value("");
+    nlohmann::json const* value = _source._document.get();
+    while (true) {
+      if (value != nullptr) _source._places[value].value = Here();
+      char c = Peek();
+      if (c == '{' || c == '[') {
+        if (_open.size() == static_cast<std::size_t>(ScenarioSource::kMaxNesting)) {
+          return Fail(Here(), "objects and lists are nested deeper than the " +
+                                  std::to_string(ScenarioSource::kMaxNesting) + " levels a scenario may have");
+        }
+        ++_at;
+        SkipBlanks();
+        _open.push_back(Open{value, c == '{', 0});
+        if (Peek() != (c == '{' ? '}' : ']')) {
+          if (!Next(value)) return false;
+          continue;
+        }
+        ++_at;
+        _open.pop_back();
+      } else if (c == '"') {
+        SourcePosition at = Here();
+        if (!NoNul(String(), at)) return false;
+      } else {
+        while (_at < _text.size() && std::strchr(",]} \t\r\n", _text[_at]) == nullptr) ++_at;
+      }
+      // The value is read: close what it ends, then go on with the next
+      // member or item, if any.
+      bool more = false;
+      while (!more && !_open.empty()) {
+        SkipBlanks();
+        more = _text[_at++] == ',';
+        if (!more) _open.pop_back();
+      }
+      if (!more) return true;
+      SkipBlanks();
+      if (!Next(value)) return false;
+    }
   }
 
  private:
+  // An object or list not yet closed; `container` is its value in the
+  // document (null where the document has none).
+  struct Open {
+    nlohmann::json const* container;
+    bool object;
+    std::size_t items;  // a list's items read so far
+  };
+
   SourcePosition Here() const { return SourcePosition{_line, static_cast<int>(_at - _lineStart) + 1}; }
   char Peek() const { return _at < _text.size() ? _text[_at] : '\0'; }
+
+  bool Fail(SourcePosition at, std::string message) {
+    *_error = _source.ErrorAt(at, std::move(message));
+    return false;
+  }
 
   void SkipBlanks() {
     while (_at < _text.size()) {
@@ -123,91 +230,47 @@ class PositionScanner {
     }
   }
 
-  bool Value(std::string const& path) {
-    _source._values[path] = Here();
-    switch (Peek()) {
-      case '{':
-      case '[': {
-        if (_depth == ScenarioSource::kMaxNesting) {
-          *_error =
-              _source.ErrorAt(Here(), "objects and lists are nested deeper than the " +
-                                          std::to_string(ScenarioSource::kMaxNesting) + " levels a scenario may have");
-          return false;
-        }
-        ++_depth;
-        bool read = Peek() == '{' ? Object(path) : Array(path);
-        --_depth;
-        return read;
-      }
-      case '"':
-        return Text();
-      default:
-        while (_at < _text.size() && std::string(",]} \t\r\n").find(_text[_at]) == std::string::npos) ++_at;
-        return true;
-    }
+  // Steps into the next member or item of the innermost open object or
+  // list; `value` becomes its value in the document.
+  bool Next(nlohmann::json const*& value) {
+    if (_open.back().object) return Member(value);
+    value = Item(_open.back().items++);
+    return true;
   }
 
-  bool Object(std::string const& path) {
-    ++_at;
-    SkipBlanks();
-    if (Peek() == '}') {
-      ++_at;
-      return true;
-    }
-    while (true) {
-      SourcePosition keyAt = Here();
-      std::string key = String();
-      if (!NoNul(key, keyAt)) return false;
-      std::string memberPath = path + "/" + PathStep(key);
-      if (_source._keys.count(memberPath) != 0) {
-        *_error = _source.ErrorAt(keyAt, "the member \"" + key + "\" appears twice in one object");
-        return false;
-      }
-      _source._keys[memberPath] = keyAt;
-      SkipBlanks();
-      ++_at;  // ':'
-      SkipBlanks();
-      if (!Value(memberPath)) return false;
-      SkipBlanks();
-      if (Peek() == '}') {
-        ++_at;
-        return true;
-      }
-      ++_at;  // ','
-      SkipBlanks();
-    }
+  nlohmann::json const* Item(std::size_t index) const {
+    nlohmann::json const* list = _open.back().container;
+    if (list == nullptr || !list->is_array() || index >= list->size()) return nullptr;
+    return &(*list)[index];
   }
 
-  bool Array(std::string const& path) {
-    ++_at;
+  // Reads a member's name and the colon after it.
+  bool Member(nlohmann::json const*& value) {
+    SourcePosition keyAt = Here();
+    std::string key = String();
+    if (!NoNul(key, keyAt)) return false;
+    value = nullptr;
+    nlohmann::json const* object = _open.back().container;
+    if (object != nullptr && object->is_object()) {
+      auto found = object->find(key);
+      if (found != object->end()) value = &*found;
+    }
+    if (value != nullptr) {
+      SourcePosition& named = _source._places[value].key;
+      if (named.line != 0) return Fail(keyAt, "the member \"" + key + "\" appears twice in one object");
+      named = keyAt;
+    }
     SkipBlanks();
-    if (Peek() == ']') {
-      ++_at;
-      return true;
-    }
-    for (std::size_t index = 0;; ++index) {
-      if (!Value(path + "/" + std::to_string(index))) return false;
-      SkipBlanks();
-      if (Peek() == ']') {
-        ++_at;
-        return true;
-      }
-      ++_at;  // ','
-      SkipBlanks();
-    }
+    ++_at;  // ':'
+    SkipBlanks();
+    return true;
   }
 
   // Names and host texts end at a NUL on their way to the host, so a text
   // holding one would be taken for less than it says.
   bool NoNul(std::string const& decoded, SourcePosition at) {
     if (decoded.find('\0') == std::string::npos) return true;
-    *_error = _source.ErrorAt(at, "a text may not hold a NUL character (\\u0000)");
-    return false;
-  }
-
-  bool Text() {
-    SourcePosition at = Here();
-    return NoNul(String(), at);
+    return Fail(at, "a text may not hold a NUL character (\\u0000)");
   }
 
   // The decoded text of the string at the cursor; the cursor ends behind it.
@@ -263,7 +326,7 @@ class PositionScanner {
   std::string const& _text;
   ScenarioSource& _source;
   ScenarioError* _error = nullptr;
-  int _depth = 0;
+  std::vector<Open> _open;
   std::size_t _at = 0;
   int _line = 1;
   std::size_t _lineStart = 0;
@@ -275,14 +338,6 @@ std::string ScenarioError::Describe() const {
   if (at.line > 0) text << ":" << at.line << ":" << at.column;
   text << ": " << message;
   return text.str();
-}
-
-Node Node::Member(std::string const& key) const {
-  return Node{&value->at(key), path + "/" + PathStep(key)};
-}
-
-Node Node::Item(std::size_t index) const {
-  return Node{&value->at(index), path + "/" + std::to_string(index)};
 }
 
 std::optional<ScenarioSource> ScenarioSource::Load(std::string const& path, ScenarioError& error) {
@@ -340,8 +395,10 @@ std::optional<ScenarioSource> ScenarioSource::Parse(std::string const& path, std
     error = ScenarioError{path, PositionOfByte(text, nul), "a NUL byte, which no scenario may hold"};
     return std::nullopt;
   }
+  bool complete = false;
   try {
-    source._document = nlohmann::json::parse(text);
+    DocumentBuilder builder(*source._document);
+    complete = nlohmann::json::sax_parse(text, &builder);
   } catch (nlohmann::json::parse_error const& failure) {
     // The parser counts `byte` from 1 and points at the last character it
     // read, the one that broke the syntax.
@@ -356,17 +413,24 @@ std::optional<ScenarioSource> ScenarioSource::Parse(std::string const& path, std
   }
   PositionScanner scanner(text, source);
   if (!scanner.Scan(error)) return std::nullopt;
+  if (!complete) {
+    // The builder stops only where the scanner fails; kept so that no half
+    // document is ever taken for the scenario.
+    error = ScenarioError{path, {}, "cannot be read"};
+    return std::nullopt;
+  }
   return source;
 }
 
 SourcePosition ScenarioSource::ValueAt(Node const& node) const {
-  auto found = _values.find(node.path);
-  return found != _values.end() ? found->second : SourcePosition{};
+  auto found = _places.find(node.value);
+  return found != _places.end() ? found->second.value : SourcePosition{};
 }
 
 SourcePosition ScenarioSource::KeyAt(Node const& node) const {
-  auto found = _keys.find(node.path);
-  return found != _keys.end() ? found->second : ValueAt(node);
+  auto found = _places.find(node.value);
+  if (found == _places.end()) return SourcePosition{};
+  return found->second.key.line != 0 ? found->second.key : found->second.value;
 }
 
 ScenarioError ScenarioSource::ErrorAt(SourcePosition at, std::string message) const {

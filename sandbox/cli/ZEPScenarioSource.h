@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -29,16 +30,16 @@ struct ScenarioError {
   std::string Describe() const;
 };
 
-// One value of the document and its path from the root, e.g.
-// "/objects/0/attributes/V_count": the key that positions are looked up by.
+// One value of the document. Its address is the key that positions are
+// looked up by: the document is not changed after reading, and its objects
+// and lists keep their elements in place.
 struct Node {
   nlohmann::json const* value;
-  std::string path;
 
   nlohmann::json const& operator*() const { return *value; }
   nlohmann::json const* operator->() const { return value; }
-  Node Member(std::string const& key) const;
-  Node Item(std::size_t index) const;
+  Node Member(std::string const& key) const { return Node{&value->at(key)}; }
+  Node Item(std::size_t index) const { return Node{&value->at(index)}; }
 };
 
 class ScenarioSource {
@@ -57,7 +58,7 @@ class ScenarioSource {
   static std::optional<ScenarioSource> Parse(std::string const& path, std::string text, ScenarioError& error);
 
   std::string const& Path() const { return _path; }
-  Node Root() const { return Node{&_document, ""}; }
+  Node Root() const { return Node{_document.get()}; }
 
   // Where the node's value starts; for a member, ValueAt gives its value and
   // KeyAt its name.
@@ -69,10 +70,17 @@ class ScenarioSource {
  private:
   friend class PositionScanner;
 
+  // Where a value starts, and for a member where its name does (line 0 for
+  // an item or the root).
+  struct Place {
+    SourcePosition value;
+    SourcePosition key;
+  };
+
   std::string _path;
-  nlohmann::json _document;
-  std::unordered_map<std::string, SourcePosition> _values;
-  std::unordered_map<std::string, SourcePosition> _keys;
+  // On the heap so that moving the source keeps every value's address.
+  std::unique_ptr<nlohmann::json> _document = std::make_unique<nlohmann::json>();
+  std::unordered_map<nlohmann::json const*, Place> _places;
 };
 
 }  // namespace ZEPCli

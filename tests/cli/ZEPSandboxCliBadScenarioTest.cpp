@@ -14,6 +14,12 @@ using namespace std::string_literals;
 
 namespace {
 
+std::string Repeated(std::string const& text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 struct BadScenario {
   char const* name;
   std::string text;
@@ -131,6 +137,10 @@ BadScenario const kBadScenarios[] = {
      55, "a number beyond the range of a double"},
     {"lists nested deeper than the limit", std::string(100000, '[') + std::string(100000, ']'), 1, 257,
      "nested deeper than the 256 levels"},
+    {"objects nested far deeper than the limit, one a line",
+     Repeated("{\"a\":\n", 100000) + "1" + std::string(100000, '}'), 257, 1, "nested deeper than the 256 levels"},
+    {"a member named twice inside a member named twice", R"({"values": {"l": {"list": [], "list": [1]}}, "values": 1})",
+     1, 31, "the member \"list\" appears twice"},
 };
 
 TEST(BadScenarioFile, NamesWhereTheFaultIs) {
