@@ -13,8 +13,8 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZEPCli {
@@ -73,8 +73,7 @@ class ScenarioReading {
   // Knowledge values.
   void ReadValues(Node const& node);
   ValueSpec ReadValue(Node const& node, std::string const& name, bool nullAllowed) const;
-  ValueSpec const* NamedValue(std::string const& name) const;
-  void CheckNoCycle(std::string const& name, std::set<std::string>& done, std::vector<std::string> path) const;
+  void CheckNoCycle() const;
 
   // Faults and steps.
   std::vector<FaultSpec> ReadFaults(Node const& node) const;
@@ -96,7 +95,8 @@ class ScenarioReading {
 
   ScenarioSource const& _source;
   Scenario _scenario;
-  std::set<std::string> _valueNames;
+  // A named value's place in _scenario.values.
+  std::unordered_map<std::string, std::size_t> _valueIndex;
 };
 
 }  // namespace ZEPCli

@@ -8,14 +8,15 @@ namespace ZEPCli {
 
 void ScenarioReading::ReadValues(Node const& node) {
   Expect(node, node->is_object(), "\"values\"", "an object");
-  for (auto const& member : node->items()) _valueNames.insert(member.key());
+  _valueIndex.reserve(node->size());
+  _scenario.values.reserve(node->size());
+  for (auto const& member : node->items()) _valueIndex.emplace(member.key(), _valueIndex.size());
   for (auto const& member : node->items()) {
-    Node value = node.Member(member.key());
+    Node value{&member.value()};
     if (value->is_null()) Fail(_source.ValueAt(value), "the value " + Quoted(member.key()) + " must not be null");
     _scenario.values.emplace_back(member.key(), ReadValue(value, member.key(), false));
   }
-  std::set<std::string> done;
-  for (auto const& [name, value] : _scenario.values) CheckNoCycle(name, done, {});
+  CheckNoCycle();
 }
 
 ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, bool nullAllowed) const {
@@ -30,7 +31,7 @@ ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, 
   if (node->is_string()) {
     value.kind = ValueSpec::Kind::Reference;
     value.name = node->get<std::string>();
-    if (_valueNames.count(value.name) == 0) {
+    if (_valueIndex.count(value.name) == 0) {
       Fail(value.at, "unknown value " + Quoted(value.name) + " (declare it under \"values\")");
     }
     return value;
@@ -100,29 +101,45 @@ ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, 
   return value;
 }
 
-ValueSpec const* ScenarioReading::NamedValue(std::string const& name) const {
-  for (auto const& [known, value] : _scenario.values) {
-    if (known == name) return &value;
-  }
-  return nullptr;
-}
-
-// A list may hold named values, but no value may hold itself.
-void ScenarioReading::CheckNoCycle(std::string const& name, std::set<std::string>& done,
-                                   std::vector<std::string> path) const {
-  if (done.count(name) != 0) return;
-  path.push_back(name);
-  std::function<void(ValueSpec const&)> visit = [&](ValueSpec const& value) {
-    if (value.kind == ValueSpec::Kind::Reference) {
-      for (std::string const& open : path) {
-        if (open == value.name) Fail(value.at, "the value " + Quoted(value.name) + " holds itself");
-      }
-      CheckNoCycle(value.name, done, path);
-    }
-    for (ValueSpec const& item : value.items) visit(item);
+// A list may hold named values, but no value may hold itself. The values
+// are walked in depth, each in turn, with a stack of their own since a chain
+// of names is as long as the file makes it; a value is open while its walk
+// goes on, and a name that leads back to an open one closes a cycle.
+void ScenarioReading::CheckNoCycle() const {
+  enum class Walk : unsigned char { Unseen, Open, Done };
+  std::vector<Walk> walks(_scenario.values.size(), Walk::Unseen);
+  // Still to look at: a value, or (null) the end of the walk of `named`.
+  struct Pending {
+    ValueSpec const* value;
+    std::size_t named;
   };
-  visit(*NamedValue(name));
-  done.insert(name);
+  std::vector<Pending> pending;
+  auto open = [&](std::size_t named) {
+    walks[named] = Walk::Open;
+    pending.push_back(Pending{nullptr, named});
+    pending.push_back(Pending{&_scenario.values[named].second, named});
+  };
+  for (std::size_t first = 0; first < walks.size(); ++first) {
+    if (walks[first] == Walk::Unseen) open(first);
+    while (!pending.empty()) {
+      Pending next = pending.back();
+      pending.pop_back();
+      if (next.value == nullptr) {
+        walks[next.named] = Walk::Done;
+        continue;
+      }
+      ValueSpec const& value = *next.value;
+      if (value.kind == ValueSpec::Kind::Reference) {
+        std::size_t named = _valueIndex.at(value.name);
+        if (walks[named] == Walk::Open) Fail(value.at, "the value " + Quoted(value.name) + " holds itself");
+        if (walks[named] == Walk::Unseen) open(named);
+      }
+      // Last first, so that the items are looked at in their order.
+      for (auto item = value.items.rbegin(); item != value.items.rend(); ++item) {
+        pending.push_back(Pending{&*item, next.named});
+      }
+    }
+  }
 }
 
 }  // namespace ZEPCli

@@ -20,6 +20,14 @@ std::string Repeated(std::string const& text, std::size_t times) {
   return repeated;
 }
 
+// "values" with a chain of names, one a line from line 2: "v0" names "v1",
+// and so on to "v<length>", which holds `last`.
+std::string ChainOfNames(int length, std::string const& last) {
+  std::string text = "{\"values\": {\n";
+  for (int i = 0; i < length; ++i) text += "\"v" + std::to_string(i) + "\": \"v" + std::to_string(i + 1) + "\",\n";
+  return text + "\"v" + std::to_string(length) + "\": " + last + "}}\n";
+}
+
 struct BadScenario {
   char const* name;
   std::string text;
@@ -106,6 +114,8 @@ BadScenario const kBadScenarios[] = {
      2, 28, "unknown value \"m\""},
     {"a value that holds itself", R"({"values": {"l": {"list": [{"integer": 1}, "l"]}}})", 1, 44,
      "the value \"l\" holds itself"},
+    {"a cycle closed at the end of a long chain of names", ChainOfNames(20000, "\"v0\""), 20002, 11,
+     "the value \"v0\" holds itself"},
     {"unknown call", R"({"steps": [{"call": "SetNatureValues"}]})", 1, 21, "unknown call \"SetNatureValues\""},
     {"a line break in a name, which the complaint escapes", R"({"steps": [{"call": "Set\nNatureValue"}]})", 1, 21,
      R"(unknown call "Set\nNatureValue")"},
