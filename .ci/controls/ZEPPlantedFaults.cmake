@@ -1,6 +1,6 @@
-# Planted faults in the adaptor library's own code. A variant of the library
-# is built from the same sources with the same options, save one source: a
-# copy in the build folder with one passage of text replaced. The passage must
+# Planted faults in the adaptor library's own code (or in zep-sandbox's). A
+# variant of the library is built from the same sources with the same options,
+# save one source: a copy in the build folder with one passage of text replaced. The passage must
 # occur exactly once, or configuring fails: a control whose fault was not
 # planted would check nothing. The shipped library is never touched.
 #
@@ -9,17 +9,21 @@
 # instead of the library, or loading it where they load the library.
 
 # zep_planted_library(NAME SOURCE <path under the project> PATTERN <text>
-#                     REPLACEMENT <text> [COMPILE_OPTIONS <option>...])
-# The variant library NAME; with no SOURCE, every source is the library's
-# own and only COMPILE_OPTIONS differ.
+#                     REPLACEMENT <text> [COMPILE_OPTIONS <option>...] [OF <library>])
+# The variant library NAME of the adaptor library, or of the project's
+# library OF names (such as ZEPSandboxCliCore); with no SOURCE, every source
+# is the library's own and only COMPILE_OPTIONS differ.
 function(zep_planted_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;PATTERN;REPLACEMENT" "COMPILE_OPTIONS")
-  get_target_property(sources ZEPPrdPccAdaptors SOURCES)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;PATTERN;REPLACEMENT;OF" "COMPILE_OPTIONS")
+  if(NOT arg_OF)
+    set(arg_OF ZEPPrdPccAdaptors)
+  endif()
+  get_target_property(sources ${arg_OF} SOURCES)
   if(arg_SOURCE)
     set(original ${PROJECT_SOURCE_DIR}/${arg_SOURCE})
     list(FIND sources ${original} at)
     if(at EQUAL -1)
-      message(FATAL_ERROR "planted fault ${name}: ${arg_SOURCE} is not a source of the adaptor library")
+      message(FATAL_ERROR "planted fault ${name}: ${arg_SOURCE} is not a source of ${arg_OF}")
     endif()
     file(READ ${original} text)
     string(LENGTH "${arg_PATTERN}" length)
@@ -42,10 +46,12 @@ function(zep_planted_library name)
     list(INSERT sources ${at} ${planted})
   endif()
 
-  add_library(${name} SHARED ${sources})
+  get_target_property(type ${arg_OF} TYPE)
+  string(REPLACE "_LIBRARY" "" type ${type})
+  add_library(${name} ${type} ${sources})
   foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_OPTIONS LINK_LIBRARIES LINK_DEPENDS
                    INTERFACE_INCLUDE_DIRECTORIES INTERFACE_LINK_LIBRARIES INTERFACE_COMPILE_DEFINITIONS)
-    get_target_property(value ZEPPrdPccAdaptors ${property})
+    get_target_property(value ${arg_OF} ${property})
     if(value)
       set_property(TARGET ${name} PROPERTY ${property} "${value}")
     endif()
@@ -53,11 +59,15 @@ function(zep_planted_library name)
   target_compile_options(${name} PRIVATE ${arg_COMPILE_OPTIONS})
 endfunction()
 
-# zep_program_over(NAME PROGRAM LIBRARY [OUTPUT_DIRECTORY <folder>])
+# zep_program_over(NAME PROGRAM LIBRARY [OUTPUT_DIRECTORY <folder>] [OF <library>])
 # The program NAME: a copy of the project's program PROGRAM that links or
-# loads the variant LIBRARY where PROGRAM links or loads the library.
+# loads the variant LIBRARY where PROGRAM links or loads the adaptor library,
+# or the library OF names.
 function(zep_program_over name program library)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "OUTPUT_DIRECTORY" "")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "OUTPUT_DIRECTORY;OF" "")
+  if(NOT arg_OF)
+    set(arg_OF ZEPPrdPccAdaptors)
+  endif()
   get_target_property(sources ${program} SOURCES)
   get_target_property(folder ${program} SOURCE_DIR)
   list(TRANSFORM sources PREPEND ${folder}/ REGEX "^[^/$]")
@@ -65,8 +75,8 @@ function(zep_program_over name program library)
   foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_OPTIONS LINK_LIBRARIES)
     get_target_property(value ${program} ${property})
     if(value)
-      list(TRANSFORM value REPLACE "^ZEPPrdPccAdaptors$" ${library})
-      string(REPLACE "$<TARGET_FILE:ZEPPrdPccAdaptors>" "$<TARGET_FILE:${library}>" value "${value}")
+      list(TRANSFORM value REPLACE "^${arg_OF}$" ${library})
+      string(REPLACE "$<TARGET_FILE:${arg_OF}>" "$<TARGET_FILE:${library}>" value "${value}")
       set_property(TARGET ${name} PROPERTY ${property} "${value}")
     endif()
   endforeach()
