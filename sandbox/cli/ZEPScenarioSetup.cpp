@@ -27,6 +27,10 @@ class Builder {
     ZEPSandbox::Reset();
     // The report shows trace lines itself.
     ZEPSandbox::SetTraceEcho(false);
+    // Only a step's own calls are ever read from the journal, and only when
+    // shown or expected (see StepContext::Invoke); the ledger takes in every
+    // object made, as the run's balance needs.
+    ZEPSandbox::SetCallsJournaled(false);
     DeclareTypes();
     for (LateTypeSpec const& type : _scenario.lateTypes) {
       if (FAILED(ZEPSandbox::DefineLateType(type.name, type.attributes, type.modeler))) {

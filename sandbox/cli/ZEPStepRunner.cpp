@@ -103,9 +103,16 @@ HRESULT StepContext::Invoke(std::function<HRESULT()> const& call) {
 }
 
 void StepContext::InvokeWithoutResult(std::function<void()> const& call) {
+  if (_kept == JournalDetail::None) {
+    call();
+    return;
+  }
   ZEPSandbox::ClearJournal();
+  ZEPSandbox::SetCallsJournaled(true);
   call();
-  if (_kept != JournalDetail::None) _outcome.journal = Kept(ZEPSandbox::Journal(), _kept, _prepared.labels);
+  ZEPSandbox::SetCallsJournaled(false);
+  _outcome.journal = Kept(ZEPSandbox::Journal(), _kept, _prepared.labels);
+  ZEPSandbox::ClearJournal();
 }
 
 void StepContext::Out(nlohmann::json out) {

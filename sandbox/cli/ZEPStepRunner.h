@@ -43,8 +43,9 @@ class StepContext {
   LoadedModule const& Library() const { return _library; }
   LabelNames const& Labels() const { return _prepared.labels; }
 
-  // Makes the host call. Only what runs inside it is the step's journal:
-  // a call's preparation and the reading of its out-values stay out of it.
+  // Makes the host call, journaled only when the outcome keeps its journal.
+  // Only what runs inside it is the step's journal: a call's preparation and
+  // the reading of its out-values stay out of it.
   HRESULT Invoke(std::function<HRESULT()> const& call);
   // The same for an operation that answers no result code.
   void InvokeWithoutResult(std::function<void()> const& call);

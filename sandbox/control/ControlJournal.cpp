@@ -46,6 +46,11 @@ void ClearJournal() {
 
 void SetJournalEnabled(bool enabled) {
   ZEPSandboxRecording::journalOn.store(enabled, std::memory_order_relaxed);
+  ZEPSandboxRecording::ledgerOn.store(enabled, std::memory_order_relaxed);
+}
+
+void SetCallsJournaled(bool journaled) {
+  ZEPSandboxRecording::journalOn.store(journaled, std::memory_order_relaxed);
 }
 
 void JournalStringLifetimes(bool enabled) {

@@ -24,6 +24,7 @@ void Reset() {
   ZEPSandboxResetClientCore();
   ZEPSandboxResetKnowledge();
   ZEPSandboxRecording::journalOn.store(true, std::memory_order_relaxed);
+  ZEPSandboxRecording::ledgerOn.store(true, std::memory_order_relaxed);
   ZEPSandboxRecording::stringLifetimesOn.store(false, std::memory_order_relaxed);
   ZEPSandboxRecording::TakeFaultsFired();
   ZEPSandboxRecording::ClearEntries();

@@ -427,8 +427,15 @@ struct JournalEntry {
 
 ZEP_SANDBOX_API std::vector<JournalEntry> Journal();
 ZEP_SANDBOX_API void ClearJournal();
-// On by default. Off, nothing is recorded (benchmarks).
+// On by default. Off, nothing is recorded (benchmarks): no journal entry,
+// and objects made meanwhile stay out of the ledger. Sets what
+// SetCallsJournaled sets, too.
 ZEP_SANDBOX_API void SetJournalEnabled(bool enabled);
+// On by default. Off, calls make no journal entry, while the ledger still
+// takes in every object made, and faults, misuse, events and trace lines are
+// recorded as with it on: for a run that reads the journal of a few calls
+// only. Reset turns both back on.
+ZEP_SANDBOX_API void SetCallsJournaled(bool journaled);
 // Off by default: string constructors and destructors are many.
 ZEP_SANDBOX_API void JournalStringLifetimes(bool enabled);
 

@@ -164,7 +164,7 @@ ZEPBaseUnknown* ZEPBaseUnknownAccess::Implementation(ZEPBaseUnknown const* objec
 // ---------------------------------------------------------------- ZEPBaseUnknown
 
 ZEPBaseUnknown::ZEPBaseUnknown() : _refCount(1), _state(nullptr) {
-  if (JournalOn()) {
+  if (ZEPSandboxRecording::ledgerOn.load(std::memory_order_relaxed)) {
     ZEPSandboxRecording::Enter(this);
     _refCount.fetch_or(kInLedger, std::memory_order_relaxed);
   }

@@ -18,6 +18,7 @@
 namespace ZEPSandboxRecording {
 
 std::atomic<bool> journalOn{true};
+std::atomic<bool> ledgerOn{true};
 std::atomic<bool> stringLifetimesOn{false};
 std::atomic<int> injectedFaults{0};
 

@@ -16,8 +16,11 @@ class ZEPBaseUnknown;
 
 namespace ZEPSandboxRecording {
 
-// The switches, read with relaxed loads on every host call.
+// The switches, read with relaxed loads on every host call. `journalOn`
+// says whether calls are journaled, `ledgerOn` whether objects made enter the
+// ledger.
 extern std::atomic<bool> journalOn;
+extern std::atomic<bool> ledgerOn;
 extern std::atomic<bool> stringLifetimesOn;
 extern std::atomic<int> injectedFaults;
 
@@ -50,8 +53,7 @@ std::vector<bool> TakeFaultsFired();
 void AddFault(ZEPSandbox::Fault const& fault);
 void ClearFaults();
 
-// The ledger follows the journal switch: an object made while the journal is
-// off is not in it. `object` is known to the ledger between Enter and Leave.
+// An object made while the ledger is off is not in it. `object` is known to the ledger between Enter and Leave.
 void Enter(ZEPBaseUnknown const* object);
 void Leave(ZEPBaseUnknown const* object);
 std::vector<ZEPSandbox::HeldReference> Live(bool withServices);

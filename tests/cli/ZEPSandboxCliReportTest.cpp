@@ -84,6 +84,23 @@ TEST(JsonReport, ReadsBackAsTheRunWent) {
   EXPECT_EQ(0, report["exitCode"]);
 }
 
+// The references the steps left held count the values made before them, and
+// do not depend on the journal being shown: each knowledge instance keeps the
+// value recorded on it.
+TEST(JsonReport, HeldReferencesCountWhatWasMadeBeforeTheSteps) {
+  json const held =
+      json::parse(R"([{"object": "electrical", "references": 1}, {"object": "mechanical", "references": 1},
+                                    {"object": "nature", "references": 1}, {"object": "usage", "references": 1}])");
+  for (char const* journal : {"", "--journal", "--journal-all"}) {
+    SCOPED_TRACE(journal);
+    std::vector<std::string> arguments = {"--json", ExamplePath("applicative-parameters.json")};
+    if (*journal != '\0') arguments.insert(arguments.begin(), journal);
+    ProgramRun run = RunZepSandbox(arguments);
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(held, ParseReport(run)["heldReferences"]);
+  }
+}
+
 std::vector<std::string> Operations(json const& journal) {
   std::vector<std::string> operations;
   for (json const& entry : journal) {

@@ -87,6 +87,29 @@ TEST_F(JournalTest, SwitchedOffJournalRecordsNothing) {
   EXPECT_TRUE(ZEPSandbox::Journal().empty());
 }
 
+// With calls left unjournaled only the journal's entries are missing: an
+// object made meanwhile is in the ledger and a fault still fires.
+TEST_F(JournalTest, UnjournaledCallsKeepTheLedgerAndFaults) {
+  ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+  ZEPSandbox::ClearJournal();
+  ZEPSandbox::SetCallsJournaled(false);
+  ZEPBaseUnknown* kept = new ZEPBaseUnknown;
+  kept->AddRef();
+  ASSERT_HR(S_OK, ZEPSandbox::InjectFault({"ZEPBaseUnknown::QueryInterface", "", 1, E_FAIL, false}));
+  void* face = nullptr;
+  EXPECT_HR(E_FAIL, kept->QueryInterface(IID_ZEPBaseUnknown, &face));
+  EXPECT_EQ(std::vector<bool>{true}, ZEPSandbox::TakeFaultsFired());
+  EXPECT_TRUE(ZEPSandbox::Journal().empty()) << ZEPJournal::Describe(ZEPSandbox::Journal());
+  std::vector<std::pair<std::string, long>> unbalanced;
+  for (auto const& held : ZEPSandbox::UnbalancedSince(mark)) unbalanced.emplace_back(held.object, held.references);
+  EXPECT_EQ((std::vector<std::pair<std::string, long>>{{ZEPSandbox::LabelOf(kept), 2}}), unbalanced);
+
+  ZEPSandbox::SetCallsJournaled(true);
+  kept->Release();
+  EXPECT_EQ(1u, ZEPSandbox::Journal().size());
+  kept->Release();
+}
+
 // A fault applies to the calls that match it, counted from its injection:
 // without effect the call answers the code and does nothing; with effect it
 // does its work and then answers the code.
@@ -319,8 +342,12 @@ TEST_F(JournalTest, ResetClearsWhatATestLeftButKeepsChannels) {
   ZEPBaseUnknown_var object(new ZEPBaseUnknown, ZEPAdoptReference());
   EXPECT_HR(S_OK, object->QueryInterface(IID_ZEPBaseUnknown, &face));
   object->Release();
-  // The switches are back to their defaults: the journal records, string
-  // lifetimes do not.
+  // The switches are back to their defaults: the journal records, the ledger
+  // takes in new objects, string lifetimes do not.
+  std::string const label = ZEPSandbox::LabelOf(object);
+  bool listed = false;
+  for (auto const& held : ZEPSandbox::LiveObjects()) listed = listed || held.object == label;
+  EXPECT_TRUE(listed);
   { ZEPUnicodeString text("not journaled"); }
   EXPECT_EQ(2u, ZEPSandbox::Journal().size()) << ZEPJournal::Describe(ZEPSandbox::Journal());
   bool channelKept = false;
