@@ -3,7 +3,7 @@
 #include "ZEPTextForms.h"
 #include "ZEPTime.h"
 
-#include <set>
+#include <unordered_map>
 
 namespace ZEPCli {
 
@@ -21,7 +21,10 @@ std::string Quoted(std::string const& text) {
 class Builder {
  public:
   Builder(Scenario const& scenario, ExtensionCatalog const& extensions, PreparedScenario& prepared)
-      : _scenario(scenario), _extensions(extensions), _prepared(prepared) {}
+      : _scenario(scenario), _extensions(extensions), _prepared(prepared) {
+    for (auto const& [name, value] : _scenario.values) _named.emplace(name, &value);
+    for (LateTypeSpec const& type : _scenario.lateTypes) _lateTypes.emplace(type.name, &type);
+  }
 
   void Build() {
     ZEPSandbox::Reset();
@@ -96,8 +99,8 @@ class Builder {
     using Kind = ValueSpec::Kind;
     if (recipe.kind == Kind::Null) return ZEPIValue_var();
     if (recipe.kind == Kind::Reference) {
-      auto const* named = NamedValue(recipe.name);
-      return Make(*named);
+      ValueSpec const* named = Resolved(recipe.name);
+      return named != nullptr ? Make(*named) : ZEPIValue_var();
     }
     auto made = _prepared.values.find(recipe.name);
     if (made != _prepared.values.end()) return made->second;
@@ -151,11 +154,28 @@ class Builder {
     return value;
   }
 
-  ValueSpec const* NamedValue(std::string const& name) const {
-    for (auto const& [known, value] : _scenario.values) {
-      if (known == name) return &value;
+  // The value that a name stands for, through every name that names another
+  // (the reading refused every cycle); each name on a chain is followed once.
+  ValueSpec const* Resolved(std::string const& name) {
+    std::vector<std::string const*> passed;
+    ValueSpec const* value = nullptr;
+    for (std::string const* at = &name; value == nullptr;) {
+      auto resolved = _resolved.find(*at);
+      if (resolved != _resolved.end()) {
+        value = resolved->second;
+        break;
+      }
+      auto named = _named.find(*at);
+      if (named == _named.end()) return nullptr;
+      passed.push_back(at);
+      if (named->second->kind == ValueSpec::Kind::Reference) {
+        at = &named->second->name;
+      } else {
+        value = named->second;
+      }
     }
-    return nullptr;
+    for (std::string const* through : passed) _resolved.emplace(*through, value);
+    return value;
   }
 
   void CreateObject(ObjectSpec const& object) {
@@ -180,11 +200,10 @@ class Builder {
         throw Refused{attribute.at, "the sandbox refuses the initial value of " + Quoted(attribute.name)};
       }
     }
-    LateTypeSpec const* lateType = nullptr;
-    for (LateTypeSpec const& type : _scenario.lateTypes) {
-      if (type.name == object.lateType) lateType = &type;
-    }
-    _prepared.objects.push_back(PreparedObject{&object, lateType, component});
+    auto lateType = _lateTypes.find(object.lateType);
+    _prepared.objectIndex.emplace(object.name, _prepared.objects.size());
+    _prepared.objects.push_back(
+        PreparedObject{&object, lateType != _lateTypes.end() ? lateType->second : nullptr, component});
   }
 
   std::string ExtensionOf(StepSpec const& step) const {
@@ -211,15 +230,16 @@ class Builder {
   ExtensionCatalog const& _extensions;
   PreparedScenario& _prepared;
   std::map<std::string, std::vector<std::pair<std::string, Family>>> _families;
+  std::unordered_map<std::string, ValueSpec const*> _named;
+  std::unordered_map<std::string, ValueSpec const*> _resolved;  // a name's value, once followed
+  std::unordered_map<std::string, LateTypeSpec const*> _lateTypes;
 };
 
 }  // namespace
 
 PreparedObject const* PreparedScenario::Object(std::string const& name) const {
-  for (PreparedObject const& object : objects) {
-    if (object.recipe->name == name) return &object;
-  }
-  return nullptr;
+  auto found = objectIndex.find(name);
+  return found != objectIndex.end() && found->second < objects.size() ? &objects[found->second] : nullptr;
 }
 
 ZEPIValue* PreparedScenario::Value(ValueSpec const& recipe) const {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZEPCli {
@@ -28,8 +29,9 @@ struct PreparedObject {
 // it goes, so it must go before the sandbox is reset.
 struct PreparedScenario {
   std::vector<PreparedObject> objects;
-  std::map<std::string, ZEPIValue_var> values;  // by the name the report shows
-  std::vector<std::string> stepExtensions;      // per step: the extension it calls, empty for none
+  std::unordered_map<std::string, std::size_t> objectIndex;  // by name, its place in `objects`
+  std::map<std::string, ZEPIValue_var> values;               // by the name the report shows
+  std::vector<std::string> stepExtensions;                   // per step: the extension it calls, empty for none
   LabelNames labels;
 
   PreparedObject const* Object(std::string const& name) const;

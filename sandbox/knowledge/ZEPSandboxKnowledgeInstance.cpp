@@ -10,15 +10,19 @@
 #include "ZEPSandboxCall.h"
 #include "ZEPSandboxKnowledgeInstance.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace ZEPSandboxKnowledge {
 namespace {
 
-// Every instance data alive, for Reset.
+// Every instance data alive, for Reset, by its address and numbered in the
+// order made; each takes itself out as it goes.
 struct InstanceRegistry {
   std::mutex lock;
-  std::vector<std::weak_ptr<InstanceData>> all;
+  std::unordered_map<InstanceData const*, std::pair<unsigned long, std::weak_ptr<InstanceData>>> all;
+  unsigned long made = 0;
 };
 
 InstanceRegistry& Registry() {
@@ -29,17 +33,17 @@ InstanceRegistry& Registry() {
 void Register(std::shared_ptr<InstanceData> const& data) {
   InstanceRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  std::vector<std::weak_ptr<InstanceData>> alive;
-  for (std::weak_ptr<InstanceData>& entry : registry.all) {
-    if (!entry.expired()) alive.push_back(std::move(entry));
-  }
-  alive.push_back(data);
-  registry.all.swap(alive);
+  registry.all.emplace(data.get(), std::make_pair(++registry.made, std::weak_ptr<InstanceData>(data)));
 }
 
 }  // namespace
 
 InstanceData::~InstanceData() {
+  {
+    InstanceRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    registry.all.erase(this);
+  }
   for (auto const& entry : _values) ZEPSandboxKnowledge::Drop(entry.second);
 }
 
@@ -90,16 +94,18 @@ std::shared_ptr<InstanceData> InstanceDataOf(ZEPBaseUnknown const* anyMember) {
 }
 
 void ClearAllInstances() {
-  std::vector<std::shared_ptr<InstanceData>> alive;
+  std::vector<std::pair<unsigned long, std::shared_ptr<InstanceData>>> alive;
   {
     InstanceRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    for (std::weak_ptr<InstanceData> const& entry : registry.all) {
-      std::shared_ptr<InstanceData> data = entry.lock();
-      if (data != nullptr) alive.push_back(std::move(data));
+    for (auto const& [address, entry] : registry.all) {
+      std::shared_ptr<InstanceData> data = entry.second.lock();
+      if (data != nullptr) alive.emplace_back(entry.first, std::move(data));
     }
   }
-  for (std::shared_ptr<InstanceData> const& data : alive) data->Clear();
+  // In the order made, as the values' releases then come.
+  std::sort(alive.begin(), alive.end(), [](auto const& left, auto const& right) { return left.first < right.first; });
+  for (auto const& [made, data] : alive) data->Clear();
 }
 
 }  // namespace ZEPSandboxKnowledge

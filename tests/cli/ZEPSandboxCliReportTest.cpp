@@ -101,6 +101,25 @@ TEST(JsonReport, HeldReferencesCountWhatWasMadeBeforeTheSteps) {
   }
 }
 
+// A name that names another value stands for that value, through a chain
+// of such names, as a step argument and as a list item.
+TEST(JsonReport, ANameOfANameIsItsValue) {
+  ScenarioFile file("alias.json", R"({
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"},
+                                                {"name": "V_sizes", "kind": "integer", "multi": true}]}],
+  "objects": [{"name": "part", "lateType": "Part", "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2"]}],
+  "values": {"first": "second", "second": "third", "third": {"integer": 7}, "sizes": {"list": ["first", "third"]}},
+  "steps": [
+    {"call": "InitialSetValue", "object": "part", "attribute": "V_count", "value": "first", "expect": {"result": "S_OK"}},
+    {"call": "InitialSetValue", "object": "part", "attribute": "V_sizes", "value": "sizes", "expect": {"result": "S_OK"}}
+  ],
+  "expect": {"attributes": {"part": {"V_count": 7, "V_sizes": [7, 7]}}}
+})");
+  ProgramRun run = RunZepSandbox({"--json", file.Path()});
+  EXPECT_EQ(0, run.exitCode) << run.out << run.err;
+  EXPECT_EQ(4, ParseReport(run)["expectations"]["checked"]);
+}
+
 std::vector<std::string> Operations(json const& journal) {
   std::vector<std::string> operations;
   for (json const& entry : journal) {
