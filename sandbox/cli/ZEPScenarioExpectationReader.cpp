@@ -15,7 +15,7 @@ void ScenarioReading::ReadExpectations(Node const& node) {
       LateTypeSpec const& type = *FindLateType(object.lateType);
       Expect(perObject, perObject->is_object(), "the expected attributes of " + Quoted(object.name), "an object");
       for (auto const& member : perObject->items()) {
-        Node value = perObject.Member(member.key());
+        Node value{&member.value()};
         DeclaredAttribute(value, member.key(), type);
         expect.attributes[object.name][member.key()] = Expected{*value, _source.ValueAt(value)};
       }
@@ -25,7 +25,7 @@ void ScenarioReading::ReadExpectations(Node const& node) {
     ForEachObject(*values, "\"instanceValues\"", [&](Node const& perObject, ObjectSpec const& object) {
       Expect(perObject, perObject->is_object(), "the expected instance values of " + Quoted(object.name), "an object");
       for (auto const& member : perObject->items()) {
-        Node value = perObject.Member(member.key());
+        Node value{&member.value()};
         Expect(value, value->is_string() || value->is_null(), "the expected instance value " + Quoted(member.key()),
                "a text or null");
         expect.instanceValues[object.name][member.key()] = Expected{*value, _source.ValueAt(value)};
@@ -102,7 +102,7 @@ void ScenarioReading::ForEachObject(Node const& node, std::string const& what,
                                     std::function<void(Node const&, ObjectSpec const&)> const& read) const {
   Expect(node, node->is_object(), what, "an object");
   for (auto const& member : node->items()) {
-    Node perObject = node.Member(member.key());
+    Node perObject{&member.value()};
     ObjectSpec const* object = FindObject(member.key());
     if (object == nullptr) Fail(_source.KeyAt(perObject), "unknown object " + Quoted(member.key()));
     read(perObject, *object);

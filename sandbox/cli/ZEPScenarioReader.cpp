@@ -7,6 +7,17 @@
 
 namespace ZEPCli {
 
+namespace {
+
+// One key for a name within its owner's: no name holds a NUL.
+std::string Owned(std::string const& owner, std::string const& name) {
+  std::string key = owner;
+  key += '\0';
+  return key + name;
+}
+
+}  // namespace
+
 Scenario ScenarioReading::Read() {
   Node root = _source.Root();
   Fields(root, "the scenario",
@@ -65,7 +76,7 @@ void ScenarioReading::ReadLateTypes(Node const& node) {
     type.at = _source.ValueAt(item);
     Node name = Required(item, "name", "a late type");
     type.name = Name(name, "a late type's \"name\"");
-    if (FindLateType(type.name) != nullptr) {
+    if (!_lateTypeIndex.emplace(type.name, _scenario.lateTypes.size()).second) {
       Fail(_source.ValueAt(name), "the late type " + Quoted(type.name) + " is declared twice");
     }
     type.modeler = "PRODUCT";
@@ -79,15 +90,12 @@ void ScenarioReading::ReadLateTypes(Node const& node) {
   }
 }
 
-ZEPSandbox::AttributeDeclaration ScenarioReading::ReadAttributeDeclaration(Node const& node,
-                                                                           LateTypeSpec const& type) const {
+ZEPSandbox::AttributeDeclaration ScenarioReading::ReadAttributeDeclaration(Node const& node, LateTypeSpec const& type) {
   Fields(node, "an attribute", {"name", "kind", "multi"});
   Node nameNode = Required(node, "name", "an attribute");
   std::string name = Name(nameNode, "an attribute's \"name\"");
-  for (ZEPSandbox::AttributeDeclaration const& known : type.attributes) {
-    if (known.name == name) {
-      Fail(_source.ValueAt(nameNode), "the late type " + Quoted(type.name) + " declares " + Quoted(name) + " twice");
-    }
+  if (!_attributeIndex.emplace(Owned(type.name, name), type.attributes.size()).second) {
+    Fail(_source.ValueAt(nameNode), "the late type " + Quoted(type.name) + " declares " + Quoted(name) + " twice");
   }
   Node kindNode = Required(node, "kind", "an attribute");
   std::string kind = Text(kindNode, "an attribute's \"kind\"");
@@ -107,17 +115,20 @@ ZEPSandbox::AttributeDeclaration ScenarioReading::ReadAttributeDeclaration(Node 
 }
 
 LateTypeSpec const* ScenarioReading::FindLateType(std::string const& name) const {
-  for (LateTypeSpec const& type : _scenario.lateTypes) {
-    if (type.name == name) return &type;
-  }
-  return nullptr;
+  auto found = _lateTypeIndex.find(name);
+  return found != _lateTypeIndex.end() && found->second < _scenario.lateTypes.size()
+             ? &_scenario.lateTypes[found->second]
+             : nullptr;
 }
 
 ObjectSpec const* ScenarioReading::FindObject(std::string const& name) const {
-  for (ObjectSpec const& object : _scenario.objects) {
-    if (object.name == name) return &object;
-  }
-  return nullptr;
+  auto found = _objectIndex.find(name);
+  return found != _objectIndex.end() && found->second < _scenario.objects.size() ? &_scenario.objects[found->second]
+                                                                                 : nullptr;
+}
+
+bool ScenarioReading::HasExtension(ObjectSpec const& object, std::string const& name) const {
+  return _extensionIndex.count(Owned(object.name, name)) != 0;
 }
 
 void ScenarioReading::ReadObjects(Node const& node) {
@@ -127,7 +138,7 @@ void ScenarioReading::ReadObjects(Node const& node) {
     object.at = _source.ValueAt(item);
     Node name = Required(item, "name", "an object");
     object.name = Name(name, "an object's \"name\"");
-    if (FindObject(object.name) != nullptr) {
+    if (!_objectIndex.emplace(object.name, _scenario.objects.size()).second) {
       Fail(_source.ValueAt(name), "the object " + Quoted(object.name) + " is declared twice");
     }
     Node lateTypeNode = Required(item, "lateType", "an object");
@@ -146,14 +157,14 @@ void ScenarioReading::ReadObjects(Node const& node) {
     if (auto attributes = Optional(item, "attributes")) {
       Expect(*attributes, attributes->value->is_object(), "an object's \"attributes\"", "an object");
       for (auto const& member : attributes->value->items()) {
-        object.attributes.push_back(ReadInitialAttribute(attributes->Member(member.key()), member.key(), *lateType));
+        object.attributes.push_back(ReadInitialAttribute(Node{&member.value()}, member.key(), *lateType));
       }
     }
     _scenario.objects.push_back(std::move(object));
   }
 }
 
-ExtensionUse ScenarioReading::ReadExtensionUse(Node const& node, ObjectSpec const& object) const {
+ExtensionUse ScenarioReading::ReadExtensionUse(Node const& node, ObjectSpec const& object) {
   ExtensionUse use;
   use.at = _source.ValueAt(node);
   if (node->is_string()) {
@@ -165,11 +176,9 @@ ExtensionUse ScenarioReading::ReadExtensionUse(Node const& node, ObjectSpec cons
     if (auto refusal = Optional(node, "refusal")) use.refusal = Code(*refusal, "an extension's \"refusal\"");
   }
   if (use.name.empty()) use.name = use.className;
-  for (ExtensionUse const& earlier : object.extensions) {
-    if (earlier.name == use.name) {
-      Fail(use.at, "the object " + Quoted(object.name) + " has two extensions named " + Quoted(use.name) +
-                       " (give one a \"name\")");
-    }
+  if (!_extensionIndex.emplace(Owned(object.name, use.name), object.extensions.size()).second) {
+    Fail(use.at, "the object " + Quoted(object.name) + " has two extensions named " + Quoted(use.name) +
+                     " (give one a \"name\")");
   }
   return use;
 }
@@ -185,9 +194,8 @@ ZEPSandbox::ComponentOptions ScenarioReading::ReadFaces(Node const& node) const 
 
 ZEPSandbox::AttributeDeclaration const& ScenarioReading::DeclaredAttribute(Node const& node, std::string const& name,
                                                                            LateTypeSpec const& type) const {
-  for (ZEPSandbox::AttributeDeclaration const& declared : type.attributes) {
-    if (declared.name == name) return declared;
-  }
+  auto found = _attributeIndex.find(Owned(type.name, name));
+  if (found != _attributeIndex.end()) return type.attributes[found->second];
   Fail(_source.KeyAt(node), "the late type " + Quoted(type.name) + " declares no attribute " + Quoted(name));
 }
 

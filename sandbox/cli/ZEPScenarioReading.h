@@ -59,11 +59,12 @@ class ScenarioReading {
   void ReadProductTypes(Node const& node);
   void ReadServices(Node const& node);
   void ReadLateTypes(Node const& node);
-  ZEPSandbox::AttributeDeclaration ReadAttributeDeclaration(Node const& node, LateTypeSpec const& type) const;
+  ZEPSandbox::AttributeDeclaration ReadAttributeDeclaration(Node const& node, LateTypeSpec const& type);
   LateTypeSpec const* FindLateType(std::string const& name) const;
   ObjectSpec const* FindObject(std::string const& name) const;
   void ReadObjects(Node const& node);
-  ExtensionUse ReadExtensionUse(Node const& node, ObjectSpec const& object) const;
+  ExtensionUse ReadExtensionUse(Node const& node, ObjectSpec const& object);
+  bool HasExtension(ObjectSpec const& object, std::string const& name) const;
   ZEPSandbox::ComponentOptions ReadFaces(Node const& node) const;
   ZEPSandbox::AttributeDeclaration const& DeclaredAttribute(Node const& node, std::string const& name,
                                                             LateTypeSpec const& type) const;
@@ -95,8 +96,14 @@ class ScenarioReading {
 
   ScenarioSource const& _source;
   Scenario _scenario;
-  // A named value's place in _scenario.values.
+  // Places in _scenario by name: of a named value, a late type, an object;
+  // of an attribute in its late type and of an extension's name in its
+  // object, under Owned(owner, name).
   std::unordered_map<std::string, std::size_t> _valueIndex;
+  std::unordered_map<std::string, std::size_t> _lateTypeIndex;
+  std::unordered_map<std::string, std::size_t> _objectIndex;
+  std::unordered_map<std::string, std::size_t> _attributeIndex;
+  std::unordered_map<std::string, std::size_t> _extensionIndex;
 };
 
 }  // namespace ZEPCli

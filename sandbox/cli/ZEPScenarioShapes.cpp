@@ -50,7 +50,7 @@ void ScenarioReading::Fields(Node const& node, std::string const& what, std::vec
     if (isKnown) continue;
     std::string list;
     for (std::string const& field : known) list += (list.empty() ? "" : ", ") + field;
-    Fail(_source.KeyAt(node.Member(member.key())),
+    Fail(_source.KeyAt(Node{&member.value()}),
          "unknown field " + Quoted(member.key()) + " in " + what + (list.empty() ? "" : " (known: " + list + ")"));
   }
 }

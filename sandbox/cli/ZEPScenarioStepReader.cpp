@@ -81,9 +81,7 @@ StepSpec ScenarioReading::ReadStep(Node const& node, std::size_t number) const {
     step.object = object.name;
     if (auto extension = Optional(node, "extension")) {
       step.extension = Name(*extension, what + "'s \"extension\"");
-      bool known = false;
-      for (ExtensionUse const& use : object.extensions) known = known || use.name == step.extension;
-      if (!known) {
+      if (!HasExtension(object, step.extension)) {
         Fail(_source.ValueAt(*extension),
              "the object " + Quoted(object.name) + " has no extension named " + Quoted(step.extension));
       }
