@@ -1,5 +1,7 @@
 #include "ZEPScenarioSource.h"
 
+#include "ZEPTextForms.h"
+
 #include <sys/stat.h>
 
 #include <cmath>
@@ -257,7 +259,7 @@ class PositionScanner {
     }
     if (value != nullptr) {
       SourcePosition& named = _source._places[value].key;
-      if (named.line != 0) return Fail(keyAt, "the member \"" + key + "\" appears twice in one object");
+      if (named.line != 0) return Fail(keyAt, "the member " + QuotedText(key) + " appears twice in one object");
       named = keyAt;
     }
     SkipBlanks();

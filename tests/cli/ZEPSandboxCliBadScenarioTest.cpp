@@ -169,6 +169,8 @@ BadScenario const kBadScenarios[] = {
      "nested deeper than the 256 levels"},
     {"objects nested far deeper than the limit, one a line",
      Repeated("{\"a\":\n", 100000) + "1" + std::string(100000, '}'), 257, 1, "nested deeper than the 256 levels"},
+    {"a member named twice whose name holds a line break", R"({"st\neps": [], "st\neps": []})", 1, 17,
+     "the member \"st\\neps\" appears twice"},
     {"a member named twice inside a member named twice", R"({"values": {"l": {"list": [], "list": [1]}}, "values": 1})",
      1, 31, "the member \"list\" appears twice"},
 };
