@@ -17,6 +17,14 @@ std::string Scenario(std::string const& rest) {
   return std::string("{\n  ") + kModel + ",\n  " + rest + "\n}\n";
 }
 
+// "values" as a chain of names as long as `length`: "v0" names "v1", and so
+// on to the last, which holds 1.
+std::string ChainOfNames(int length) {
+  std::string values = "\"values\": {";
+  for (int i = 0; i < length; ++i) values += "\"v" + std::to_string(i) + "\": \"v" + std::to_string(i + 1) + "\", ";
+  return values + "\"v" + std::to_string(length) + "\": {\"integer\": 1}}";
+}
+
 struct ExitCase {
   char const* name;
   std::string scenario;  // empty: no scenario file
@@ -61,6 +69,13 @@ TEST(CommandLineExitCode, TellsWhatHappened) {
        {"--json"},
        1,
        "\"exitCode\": 1"},
+      {"a long chain of names without a cycle, each the value it names",
+       Scenario(ChainOfNames(20000) + R"(, "steps": [{"call": "InitialSetValue", "object": "part",
+                 "attribute": "V_count", "value": "v0", "expect": {"result": "S_OK"}}],
+                 "expect": {"attributes": {"part": {"V_count": 1}}})"),
+       {},
+       0,
+       "2 checked, all met"},
       {"help", "", {"--help"}, 0, "usage: zep-sandbox"},
       {"no scenario", "", {}, 2, "no scenario file given"},
       {"an unknown option", "", {"--verbose", "x.json"}, 2, "unknown option --verbose"},
