@@ -90,6 +90,7 @@ ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, 
     } else {
       value.kind = ValueSpec::Kind::List;
       std::vector<Node> items = Items(content, what + "'s \"list\"");
+      value.items.reserve(items.size());
       for (std::size_t index = 0; index < items.size(); ++index) {
         value.items.push_back(ReadValue(items[index], name + "[" + std::to_string(index + 1) + "]", true));
       }
