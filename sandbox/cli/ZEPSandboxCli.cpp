@@ -99,6 +99,9 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   ScenarioError error;
   std::optional<ScenarioSource> source = ScenarioSource::Load(line.scenario, error);
   std::optional<Scenario> scenario = source ? ReadScenario(*source, error) : std::nullopt;
+  // The scenario holds all it needs of the document: its memory is given
+  // back before the run.
+  source.reset();
   if (!scenario) {
     err << "zep-sandbox: " << error.Describe() << '\n';
     return kExitBadInput;
