@@ -159,6 +159,8 @@ struct Scenario {
   bool typeDictionary = true;
   std::vector<LateTypeSpec> lateTypes;
   std::vector<ObjectSpec> objects;
+  // Each after every value it names, so that making them in turn makes no
+  // value before what it holds; by name where that leaves a choice.
   std::vector<std::pair<std::string, ValueSpec>> values;
   std::vector<FaultSpec> faults;
   std::vector<StepSpec> steps;

@@ -74,7 +74,7 @@ class ScenarioReading {
   // Knowledge values.
   void ReadValues(Node const& node);
   ValueSpec ReadValue(Node const& node, std::string const& name, bool nullAllowed) const;
-  void CheckNoCycle() const;
+  void OrderValues();
 
   // Faults and steps.
   std::vector<FaultSpec> ReadFaults(Node const& node) const;
@@ -96,7 +96,8 @@ class ScenarioReading {
 
   ScenarioSource const& _source;
   Scenario _scenario;
-  // Places in _scenario by name: of a named value, a late type, an object;
+  // Places in _scenario by name: of a named value (as "values" lists them
+  // in the document), a late type, an object;
   // of an attribute in its late type and of an extension's name in its
   // object, under Owned(owner, name).
   std::unordered_map<std::string, std::size_t> _valueIndex;

@@ -16,7 +16,7 @@ void ScenarioReading::ReadValues(Node const& node) {
     if (value->is_null()) Fail(_source.ValueAt(value), "the value " + Quoted(member.key()) + " must not be null");
     _scenario.values.emplace_back(member.key(), ReadValue(value, member.key(), false));
   }
-  CheckNoCycle();
+  OrderValues();
 }
 
 ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, bool nullAllowed) const {
@@ -105,8 +105,10 @@ ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, 
 // A list may hold named values, but no value may hold itself. The values
 // are walked in depth, each in turn, with a stack of their own since a chain
 // of names is as long as the file makes it; a value is open while its walk
-// goes on, and a name that leads back to an open one closes a cycle.
-void ScenarioReading::CheckNoCycle() const {
+// goes on, and a name that leads back to an open one closes a cycle. A walk
+// ends after the walks of every value it names, which is the order the
+// values are kept in.
+void ScenarioReading::OrderValues() {
   enum class Walk : unsigned char { Unseen, Open, Done };
   std::vector<Walk> walks(_scenario.values.size(), Walk::Unseen);
   // Still to look at: a value, or (null) the end of the walk of `named`.
@@ -115,6 +117,8 @@ void ScenarioReading::CheckNoCycle() const {
     std::size_t named;
   };
   std::vector<Pending> pending;
+  std::vector<std::size_t> done;
+  done.reserve(walks.size());
   auto open = [&](std::size_t named) {
     walks[named] = Walk::Open;
     pending.push_back(Pending{nullptr, named});
@@ -127,6 +131,7 @@ void ScenarioReading::CheckNoCycle() const {
       pending.pop_back();
       if (next.value == nullptr) {
         walks[next.named] = Walk::Done;
+        done.push_back(next.named);
         continue;
       }
       ValueSpec const& value = *next.value;
@@ -141,6 +146,10 @@ void ScenarioReading::CheckNoCycle() const {
       }
     }
   }
+  std::vector<std::pair<std::string, ValueSpec>> ordered;
+  ordered.reserve(done.size());
+  for (std::size_t named : done) ordered.push_back(std::move(_scenario.values[named]));
+  _scenario.values = std::move(ordered);
 }
 
 }  // namespace ZEPCli
