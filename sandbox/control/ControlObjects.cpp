@@ -53,20 +53,31 @@ LedgerMark MarkLedger() {
   // making as references taken.
   ZEPSandboxKnowledge::MakePermanentTypes();
   LedgerMark mark;
-  for (HeldReference const& held : ZEPSandboxRecording::Live(false)) mark.counts[held.object] += held.references;
+  // Live answers in the order of labels, so each goes in at the end.
+  for (HeldReference& held : ZEPSandboxRecording::Live(false)) {
+    mark.counts.emplace_hint(mark.counts.end(), std::move(held.object), 0)->second += held.references;
+  }
   return mark;
 }
 
 std::vector<HeldReference> UnbalancedSince(LedgerMark const& mark) {
   // A live object's count is the references taken on it and not given back;
   // a destroyed object gave back all it took, so it is balanced unless it
-  // was alive at the mark.
-  std::map<std::string, long> difference;
-  for (auto const& [label, count] : MarkLedger().counts) difference[label] += count;
-  for (auto const& [label, count] : mark.counts) difference[label] -= count;
+  // was alive at the mark. Both are in the order of labels: one walk
+  // through the two.
+  LedgerMark const now = MarkLedger();
   std::vector<HeldReference> unbalanced;
-  for (auto const& [label, count] : difference) {
-    if (count != 0) unbalanced.push_back(HeldReference{label, count});
+  auto then = mark.counts.begin();
+  for (auto const& [label, count] : now.counts) {
+    for (; then != mark.counts.end() && then->first < label; ++then) {
+      if (then->second != 0) unbalanced.push_back(HeldReference{then->first, -then->second});
+    }
+    long difference = count;
+    if (then != mark.counts.end() && then->first == label) difference -= (then++)->second;
+    if (difference != 0) unbalanced.push_back(HeldReference{label, difference});
+  }
+  for (; then != mark.counts.end(); ++then) {
+    if (then->second != 0) unbalanced.push_back(HeldReference{then->first, -then->second});
   }
   return unbalanced;
 }

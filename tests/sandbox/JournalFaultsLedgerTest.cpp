@@ -250,6 +250,8 @@ TEST_F(LedgerTest, UnbalancedSinceCatchesReferencesKeptOrOverReturned) {
   ZEPBaseUnknown* kept = new ZEPBaseUnknown;
   ZEPBaseUnknown* overReturned = new ZEPBaseUnknown;
   overReturned->AddRef();
+  ZEPBaseUnknown* goneSince = new ZEPBaseUnknown;
+  std::string const goneLabel = ZEPSandbox::LabelOf(goneSince);
   ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
   EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
 
@@ -260,9 +262,14 @@ TEST_F(LedgerTest, UnbalancedSinceCatchesReferencesKeptOrOverReturned) {
   madeAndGone->Release();
   madeAndGone->Release();
   ZEPBaseUnknown* madeAndKept = new ZEPBaseUnknown;
+  // Alive at the mark with the reference it was made with, given back since
+  // (after the others are made, so that none takes its address and label).
+  goneSince->Release();
 
-  std::vector<std::pair<std::string, long>> expected = {
-      {ZEPSandbox::LabelOf(kept), 1}, {ZEPSandbox::LabelOf(overReturned), -1}, {ZEPSandbox::LabelOf(madeAndKept), 1}};
+  std::vector<std::pair<std::string, long>> expected = {{ZEPSandbox::LabelOf(kept), 1},
+                                                        {ZEPSandbox::LabelOf(overReturned), -1},
+                                                        {ZEPSandbox::LabelOf(madeAndKept), 1},
+                                                        {goneLabel, -1}};
   std::sort(expected.begin(), expected.end());
   std::vector<std::pair<std::string, long>> unbalanced;
   for (auto const& held : ZEPSandbox::UnbalancedSince(mark)) unbalanced.emplace_back(held.object, held.references);
@@ -271,7 +278,10 @@ TEST_F(LedgerTest, UnbalancedSinceCatchesReferencesKeptOrOverReturned) {
   kept->Release();
   overReturned->AddRef();
   madeAndKept->Release();
-  EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
+  std::vector<ZEPSandbox::HeldReference> const left = ZEPSandbox::UnbalancedSince(mark);
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(goneLabel, left[0].object);
+  EXPECT_EQ(-1, left[0].references);
   kept->Release();
   overReturned->Release();
   overReturned->Release();
