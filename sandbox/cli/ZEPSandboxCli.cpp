@@ -146,6 +146,7 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
       ~ReleaseAtEnd() {
         prepared.objects.clear();
         prepared.values.clear();
+        prepared.itemsInPlace.clear();
         ZEPSandbox::Reset();
         for (std::string& misuse : TakeMisuse(prepared.labels)) report.misuseOutsideSteps.push_back(std::move(misuse));
       }

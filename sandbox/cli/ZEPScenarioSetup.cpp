@@ -94,16 +94,20 @@ class Builder {
     }
   }
 
-  // Makes the value (and its items) once, under its name.
-  ZEPIValue_var Make(ValueSpec const& recipe) {
+  // Makes the value (and its items) once, under its name. A list's item
+  // written in place is made with its list, once, and no step names it, so
+  // it is held without its name.
+  ZEPIValue_var Make(ValueSpec const& recipe, bool itemInPlace = false) {
     using Kind = ValueSpec::Kind;
     if (recipe.kind == Kind::Null) return ZEPIValue_var();
     if (recipe.kind == Kind::Reference) {
       ValueSpec const* named = Resolved(recipe.name);
       return named != nullptr ? Make(*named) : ZEPIValue_var();
     }
-    auto made = _prepared.values.find(recipe.name);
-    if (made != _prepared.values.end()) return made->second;
+    if (!itemInPlace) {
+      auto made = _prepared.values.find(recipe.name);
+      if (made != _prepared.values.end()) return made->second;
+    }
 
     ZEPIValue_var value;
     std::string unknownType;
@@ -136,7 +140,8 @@ class Builder {
         break;
       case Kind::List: {
         std::vector<ZEPIValue_var> items;
-        for (ValueSpec const& item : recipe.items) items.push_back(Make(item));
+        items.reserve(recipe.items.size());
+        for (ValueSpec const& item : recipe.items) items.push_back(Make(item, true));
         value = ZEPSandbox::MakeList(items, recipe.count);
         break;
       }
@@ -150,7 +155,11 @@ class Builder {
                         (recipe.type.empty() ? std::string() : ": no known type " + Quoted(recipe.type) + unknownType)};
     }
     _prepared.labels.Add(ZEPSandbox::LabelOf(value), recipe.name);
-    _prepared.values[recipe.name] = value;
+    if (itemInPlace) {
+      _prepared.itemsInPlace.push_back(value);
+    } else {
+      _prepared.values[recipe.name] = value;
+    }
     return value;
   }
 

@@ -31,6 +31,7 @@ struct PreparedScenario {
   std::vector<PreparedObject> objects;
   std::unordered_map<std::string, std::size_t> objectIndex;  // by name, its place in `objects`
   std::map<std::string, ZEPIValue_var> values;               // by the name the report shows
+  std::vector<ZEPIValue_var> itemsInPlace;                   // list items written in place, held as `values` are
   std::vector<std::string> stepExtensions;                   // per step: the extension it calls, empty for none
   LabelNames labels;
 
