@@ -3,6 +3,7 @@
 #include "ZEPScenarioReading.h"
 
 #include <climits>
+#include <utility>
 
 namespace ZEPCli {
 
@@ -146,10 +147,17 @@ void ScenarioReading::OrderValues() {
       }
     }
   }
-  std::vector<std::pair<std::string, ValueSpec>> ordered;
-  ordered.reserve(done.size());
-  for (std::size_t named : done) ordered.push_back(std::move(_scenario.values[named]));
-  _scenario.values = std::move(ordered);
+  // Each value moved to its place in turn, in place: a copy of all of them
+  // would double what they take.
+  std::vector<std::size_t> place(done.size());
+  for (std::size_t order = 0; order < done.size(); ++order) place[done[order]] = order;
+  for (std::size_t at = 0; at < place.size(); ++at) {
+    while (place[at] != at) {
+      std::size_t to = place[at];
+      std::swap(_scenario.values[at], _scenario.values[to]);
+      std::swap(place[at], place[to]);
+    }
+  }
 }
 
 }  // namespace ZEPCli
