@@ -193,7 +193,8 @@ class PositionScanner {
       bool more = false;
       while (!more && !_open.empty()) {
         SkipBlanks();
-        more = _text[_at++] == ',';
+        more = Peek() == ',';
+        ++_at;
         if (!more) _open.pop_back();
       }
       if (!more) return true;
