@@ -53,9 +53,14 @@ LedgerMark MarkLedger() {
   // making as references taken.
   ZEPSandboxKnowledge::MakePermanentTypes();
   LedgerMark mark;
-  // Live answers in the order of labels, so each goes in at the end.
+  // Live answers in the order of labels; objects that share a label count
+  // as one.
   for (HeldReference& held : ZEPSandboxRecording::Live(false)) {
-    mark.counts.emplace_hint(mark.counts.end(), std::move(held.object), 0)->second += held.references;
+    if (!mark.counts.empty() && mark.counts.back().object == held.object) {
+      mark.counts.back().references += held.references;
+    } else {
+      mark.counts.push_back(std::move(held));
+    }
   }
   return mark;
 }
@@ -68,17 +73,16 @@ std::vector<HeldReference> UnbalancedSince(LedgerMark const& mark) {
   LedgerMark const now = MarkLedger();
   std::vector<HeldReference> unbalanced;
   auto then = mark.counts.begin();
-  for (auto const& [label, count] : now.counts) {
-    for (; then != mark.counts.end() && then->first < label; ++then) {
-      if (then->second != 0) unbalanced.push_back(HeldReference{then->first, -then->second});
-    }
-    long difference = count;
-    if (then != mark.counts.end() && then->first == label) difference -= (then++)->second;
-    if (difference != 0) unbalanced.push_back(HeldReference{label, difference});
+  auto goneSince = [&unbalanced](HeldReference const& at) {
+    if (at.references != 0) unbalanced.push_back(HeldReference{at.object, -at.references});
+  };
+  for (HeldReference const& live : now.counts) {
+    for (; then != mark.counts.end() && then->object < live.object; ++then) goneSince(*then);
+    long difference = live.references;
+    if (then != mark.counts.end() && then->object == live.object) difference -= (then++)->references;
+    if (difference != 0) unbalanced.push_back(HeldReference{live.object, difference});
   }
-  for (; then != mark.counts.end(); ++then) {
-    if (then->second != 0) unbalanced.push_back(HeldReference{then->first, -then->second});
-  }
+  for (; then != mark.counts.end(); ++then) goneSince(*then);
   return unbalanced;
 }
 

@@ -447,7 +447,7 @@ struct HeldReference {
 };
 
 struct LedgerMark {
-  std::map<std::string, long> counts;
+  std::vector<HeldReference> counts;  // one per label, in the order of labels
 };
 
 ZEP_SANDBOX_API LedgerMark MarkLedger();
