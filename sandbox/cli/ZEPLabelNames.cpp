@@ -1,6 +1,8 @@
 #include "ZEPLabelNames.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 namespace ZEPCli {
@@ -23,20 +25,18 @@ std::size_t NumberStart(std::string const& label) {
 
 void LabelNames::Add(std::string const& label, std::string const& name) {
   std::size_t number = NumberStart(label);
-  if (number == std::string::npos) return;
-  std::vector<Known>& known = _byNumber[label.substr(number)];
-  for (Known const& other : known) {
-    if (other.label == label) return;
-  }
-  known.push_back(Known{label, name});
+  if (number == std::string::npos || !_names.emplace(label, name).second) return;
+  std::size_t const stem = number - 1;
+  auto at = std::lower_bound(_stemLengths.begin(), _stemLengths.end(), stem, std::greater<std::size_t>());
+  if (at == _stemLengths.end() || *at != stem) _stemLengths.insert(at, stem);
   if (label.size() > _longest) _longest = label.size();
 }
 
 std::string LabelNames::Translate(std::string const& text) const {
-  if (_byNumber.empty()) return text;
+  if (_names.empty()) return text;
   // A known label ends where a run of digits that follows a '#' ends, since
-  // a label followed by a digit is not that label; so each such run is
-  // looked up once, by its digits.
+  // a label followed by a digit is not that label; so only there is a label
+  // looked up, once per length of stem.
   struct Match {
     std::size_t start;
     std::size_t end;
@@ -47,16 +47,12 @@ std::string LabelNames::Translate(std::string const& text) const {
     end = hash + 1;
     while (end < text.size() && IsDigit(text[end])) ++end;
     if (end == hash + 1) return std::nullopt;
-    auto known = _byNumber.find(text.substr(hash + 1, end - hash - 1));
-    if (known == _byNumber.end()) return std::nullopt;
-    std::optional<Match> best;
-    for (Known const& candidate : known->second) {
-      if (candidate.label.size() > end - copied) continue;
-      std::size_t start = end - candidate.label.size();
-      if (text.compare(start, candidate.label.size(), candidate.label) != 0) continue;
-      if (!best || start < best->start) best = Match{start, end, &candidate.name};
+    for (std::size_t stem : _stemLengths) {
+      if (stem > hash - copied) continue;
+      auto known = _names.find(text.substr(hash - stem, end - hash + stem));
+      if (known != _names.end()) return Match{hash - stem, end, &known->second};
     }
-    return best;
+    return std::nullopt;
   };
   std::string translated;
   std::size_t hash = text.find('#');

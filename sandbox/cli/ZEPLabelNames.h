@@ -26,13 +26,10 @@ class LabelNames {
   std::string Translate(std::string const& text) const;
 
  private:
-  struct Known {
-    std::string label;
-    std::string name;
-  };
-  // By the number that ends the label, as written ("1" for "Part#1"): every
-  // label that can end where a run of digits after a '#' ends.
-  std::unordered_map<std::string, std::vector<Known>> _byNumber;
+  std::unordered_map<std::string, std::string> _names;  // by label
+  // The lengths of the labels' stems (the text before the last '#'), each
+  // once, longest first: where a label that ends at a number may start.
+  std::vector<std::size_t> _stemLengths;
   std::size_t _longest = 0;
 };
 
