@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,14 +37,34 @@ std::string NumberedLabel(std::string const& stem) {
   return stem + "#" + std::to_string(labelNumbers.fetch_add(1, std::memory_order_relaxed) + 1);
 }
 
-std::unique_ptr<ZEPSandboxComponent> TakeOut(std::vector<std::unique_ptr<ZEPSandboxComponent>>& from,
-                                             ZEPSandboxComponent const* component) {
+using Components = std::vector<std::unique_ptr<ZEPSandboxComponent>>;
+
+// Sought from the end: a component's members go soon after it is detached,
+// so the one detached last is the likeliest. `leaveEmpty`: the place stays,
+// empty, since DestroyAllComponents walks the live ones by place.
+std::unique_ptr<ZEPSandboxComponent> TakeOut(Components& from, ZEPSandboxComponent const* component, bool leaveEmpty) {
   auto found =
-      std::find_if(from.begin(), from.end(), [component](auto const& held) { return held.get() == component; });
-  if (found == from.end()) return nullptr;
+      std::find_if(from.rbegin(), from.rend(), [component](auto const& held) { return held.get() == component; });
+  if (found == from.rend()) return nullptr;
   std::unique_ptr<ZEPSandboxComponent> taken = std::move(*found);
-  from.erase(found);
+  if (!leaveEmpty) from.erase(std::next(found).base());
   return taken;
+}
+
+// Under the registry's lock: the component goes to the detached ones, and
+// its members are answered for their release.
+std::vector<ZEPBaseUnknown*> Detach(Registry& registry, std::unique_ptr<ZEPSandboxComponent> held) {
+  held->detached = true;
+  std::vector<ZEPBaseUnknown*> members = held->members;
+  registry.detached.push_back(std::move(held));
+  return members;
+}
+
+// The last of these releases may free the component itself: it is not
+// touched after. No member can go before its turn, since each still holds
+// the registry's reference until then.
+void ReleaseMembers(std::vector<ZEPBaseUnknown*> const& members) {
+  for (ZEPBaseUnknown* member : members) ZEPBaseUnknownAccess::ReleaseReference(member);
 }
 
 }  // namespace
@@ -115,26 +136,33 @@ void DestroyComponent(ZEPSandboxComponent& component) {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     if (component.detached) return;
-    std::unique_ptr<ZEPSandboxComponent> held = TakeOut(registry.live, &component);
+    std::unique_ptr<ZEPSandboxComponent> held = TakeOut(registry.live, &component, true);
     if (held == nullptr) return;
-    component.detached = true;
-    members = component.members;
-    registry.detached.push_back(std::move(held));
+    members = Detach(registry, std::move(held));
   }
-  // The last of these releases may free the component itself: it is not
-  // touched after the loop. No member can go before its turn, since each
-  // still holds the registry's reference until then.
-  for (ZEPBaseUnknown* member : members) ZEPBaseUnknownAccess::ReleaseReference(member);
+  ReleaseMembers(members);
 }
 
 void DestroyAllComponents() {
-  std::vector<ZEPSandboxComponent*> components;
+  // By place, in the order made, each taken out where it stands rather than
+  // sought; those made meanwhile stay.
+  Registry& registry = TheRegistry();
+  std::size_t count = 0;
   {
-    Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    for (auto const& component : registry.live) components.push_back(component.get());
+    count = registry.live.size();
   }
-  for (ZEPSandboxComponent* component : components) DestroyComponent(*component);
+  for (std::size_t place = 0; place < count; ++place) {
+    std::vector<ZEPBaseUnknown*> members;
+    {
+      std::lock_guard<std::mutex> lock(registry.mutex);
+      if (registry.live[place] == nullptr) continue;
+      members = Detach(registry, std::move(registry.live[place]));
+    }
+    ReleaseMembers(members);
+  }
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  registry.live.erase(std::remove(registry.live.begin(), registry.live.end(), nullptr), registry.live.end());
 }
 
 ZEPBaseUnknown* FindMember(ZEPSandboxComponent const& component, std::string const& name) {
@@ -158,7 +186,7 @@ void ForgetMember(ZEPSandboxComponent& component, ZEPBaseUnknown const* member) 
     faces.erase(std::remove_if(faces.begin(), faces.end(),
                                [member](ZEPSandboxFace const& face) { return face.object == member; }),
                 faces.end());
-    if (component.detached && members.empty()) finished = TakeOut(registry.detached, &component);
+    if (component.detached && members.empty()) finished = TakeOut(registry.detached, &component, false);
   }
   // Freed outside the lock: the component's data may release objects of its
   // own as it goes.
