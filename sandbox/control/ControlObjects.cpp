@@ -55,7 +55,9 @@ LedgerMark MarkLedger() {
   LedgerMark mark;
   // Live answers in the order of labels; objects that share a label count
   // as one.
-  for (HeldReference& held : ZEPSandboxRecording::Live(false)) {
+  std::vector<HeldReference> live = ZEPSandboxRecording::Live(false);
+  mark.counts.reserve(live.size());
+  for (HeldReference& held : live) {
     if (!mark.counts.empty() && mark.counts.back().object == held.object) {
       mark.counts.back().references += held.references;
     } else {

@@ -231,6 +231,7 @@ std::vector<ZEPSandbox::HeldReference> Live(bool withServices) {
   {
     Ledger& ledger = TheLedger();
     std::lock_guard<std::mutex> lock(ledger.mutex);
+    live.reserve(ledger.objects.size());
     for (ZEPBaseUnknown const* object : ledger.objects) {
       ZEPBaseUnknownState const* state = ZEPBaseUnknownAccess::State(object);
       if (!withServices && state != nullptr && state->service) continue;
