@@ -155,6 +155,9 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
       err << "zep-sandbox: " << error.Describe() << '\n';
       return kExitBadInput;
     }
+    // The named values are made and held by `prepared`, which is all that
+    // the steps and the reports read of them.
+    std::vector<std::pair<std::string, ValueSpec>>().swap(scenario->values);
     std::vector<std::string> madeMisuse = TakeMisuse(prepared.labels);
     // The journal names the key by its label; the report names it as the
     // library does.
