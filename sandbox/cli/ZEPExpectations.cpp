@@ -5,6 +5,9 @@
 #include "ZEPRunReport.h"
 #include "ZEPTextForms.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace ZEPCli {
 
 namespace {
@@ -21,7 +24,9 @@ std::string Described(HRESULT code) {
 
 class Checker {
  public:
-  Checker(Scenario const& scenario, RunReport& report) : _scenario(scenario), _report(report) {}
+  Checker(Scenario const& scenario, RunReport& report) : _scenario(scenario), _report(report) {
+    for (ObjectOutcome const& object : _report.objects) _objects.emplace(object.name, &object);
+  }
 
   void Check() {
     for (std::size_t index = 0; index < _scenario.steps.size() && index < _report.steps.size(); ++index) {
@@ -106,13 +111,22 @@ class Checker {
     if (expect.journal) CheckJournal(*expect.journal, step, what);
   }
 
-  // All the calls the derived extensions recorded, or those of one step.
-  json ExtensionCalls(std::optional<std::size_t> step) const {
-    json calls = json::array();
-    for (ExtensionRecord const& record : _report.extensionCalls) {
-      if (!step || record.step == *step) calls.push_back(ExtensionCallText(record));
+  // All the calls the derived extensions recorded, or those of one step:
+  // sorted by step once, when a step first asks.
+  json ExtensionCalls(std::optional<std::size_t> step) {
+    if (!step) {
+      json calls = json::array();
+      for (ExtensionRecord const& record : _report.extensionCalls) calls.push_back(ExtensionCallText(record));
+      return calls;
     }
-    return calls;
+    if (!_callsByStep) {
+      _callsByStep.emplace();
+      for (ExtensionRecord const& record : _report.extensionCalls) {
+        _callsByStep->try_emplace(record.step, json::array()).first->second.push_back(ExtensionCallText(record));
+      }
+    }
+    auto calls = _callsByStep->find(*step);
+    return calls != _callsByStep->end() ? calls->second : json::array();
   }
 
   // "Operation(argument)", or "Operation" for a call that carries none.
@@ -203,9 +217,8 @@ class Checker {
   }
 
   ObjectOutcome const& Find(std::string const& name) const {
-    for (ObjectOutcome const& object : _report.objects) {
-      if (object.name == name) return object;
-    }
+    auto found = _objects.find(name);
+    if (found != _objects.end()) return *found->second;
     static ObjectOutcome const none;
     return none;
   }
@@ -254,6 +267,8 @@ class Checker {
 
   Scenario const& _scenario;
   RunReport& _report;
+  std::unordered_map<std::string, ObjectOutcome const*> _objects;  // the first of each name
+  std::optional<std::unordered_map<std::size_t, json>> _callsByStep;
 };
 
 }  // namespace
