@@ -4,8 +4,9 @@
 //
 //   scenario.list/<n>          a knowledge list of n integers given to one
 //                              multi-valued attribute by InitialSetValue
-//   scenario.many/<n>          n late types, n objects, n values, and 100
-//                              steps, each writing one value to one object
+//   scenario.many/<n>          n late types, n objects, n values, 100
+//                              steps, each writing one value to one object,
+//                              and each object's attribute expected
 //   scenario.chain/<n>         n named values, each naming the next, the
 //                              last an integer that one step writes
 //
@@ -62,13 +63,18 @@ std::string ManyScenario(long count) {
     values += comma + "\"v" + n + R"(": {"integer": )" + n + "}";
   }
   long const every = count < 100 ? 1 : count / 100;
-  for (long i = 0; i < count; i += every) {
+  std::string expected;
+  for (long i = 0; i < count; ++i) {
     std::string const n = std::to_string(i);
-    steps += std::string(steps.empty() ? "" : ",\n  ") + R"({"call": "InitialSetValue", "object": "o)" + n +
-             R"(", "attribute": "V_count", "value": "v)" + n + "\"}";
+    bool const written = i % every == 0;
+    if (written) {
+      steps += std::string(steps.empty() ? "" : ",\n  ") + R"({"call": "InitialSetValue", "object": "o)" + n +
+               R"(", "attribute": "V_count", "value": "v)" + n + "\"}";
+    }
+    expected += (i == 0 ? "\"o" : ",\n  \"o") + n + R"(": {"V_count": )" + (written ? n : "null") + "}";
   }
   return "{\"lateTypes\": [" + types + "],\n \"objects\": [" + objects + "],\n \"values\": {" + values +
-         "},\n \"steps\": [" + steps + "]}\n";
+         "},\n \"steps\": [" + steps + "],\n \"expect\": {\"attributes\": {" + expected + "}}}\n";
 }
 
 std::string ChainScenario(long names) {
