@@ -31,6 +31,14 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEP_BENCH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEP_BENCH_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 std::string const kModelAttributes = R"("extensions": ["ZEPEPsiModelAttributesPsiAdaptor2"])";
@@ -118,7 +126,7 @@ int RunInChild(std::vector<std::string> const& arguments, long& peakKiB) {
     // A run that goes wrong fails alone rather than take the machine's
     // memory or an hour: past 4 GiB an allocation fails (the run exits 2),
     // past two minutes of processor time the child is killed.
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory needs the address space
+#ifndef ZEP_BENCH_ADDRESS_SANITIZER  // the sanitizer's shadow memory needs the address space
     rlimit const memory{4UL << 30, 4UL << 30};
     setrlimit(RLIMIT_AS, &memory);
 #endif
