@@ -11,6 +11,7 @@
 
 #include "ZEPScenario.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,10 +72,20 @@ class ScenarioReading {
   InitialAttribute ReadInitialAttribute(Node const& node, std::string const& name, LateTypeSpec const& type) const;
   ZEPSandbox::AttributeScalar Scalar(Node const& node, ZEPSandbox::AttributeKind kind, std::string const& what) const;
 
-  // Knowledge values.
+  // Knowledge values. What the lists made from a scenario's values may hold
+  // in all: each value in them once, a text once more for each of its bytes,
+  // and a named value again each time a list holds it (the host makes each
+  // list's text of its items' texts).
+  static constexpr std::uint64_t kMaxExpanse = std::uint64_t{1} << 24;
   void ReadValues(Node const& node);
   ValueSpec ReadValue(Node const& node, std::string const& name, bool nullAllowed) const;
   void OrderValues();
+  // A value written in a step: the lists it nests and holds, as those of the
+  // named values are.
+  void MeasureValue(ValueSpec const& value);
+  struct ValuesWalk;
+  void OpenNamed(ValuesWalk& walk, std::size_t named);
+  void Walk(ValuesWalk& walk);
 
   // Faults and steps.
   std::vector<FaultSpec> ReadFaults(Node const& node) const;
@@ -105,6 +116,17 @@ class ScenarioReading {
   std::unordered_map<std::string, std::size_t> _objectIndex;
   std::unordered_map<std::string, std::size_t> _attributeIndex;
   std::unordered_map<std::string, std::size_t> _extensionIndex;
+  // By a named value's place in _valueIndex: how far its walk has gone, and
+  // once done, the lists nested in it (through the values it names) and what
+  // it holds.
+  enum class Walked : unsigned char { Unseen, Open, Done };
+  struct Extent {
+    int depth = 0;
+    std::uint64_t holds = 0;
+  };
+  std::vector<Walked> _walked;
+  std::vector<Extent> _extents;
+  std::uint64_t _expanse = 0;  // what all the lists to make hold, so far
 };
 
 }  // namespace ZEPCli

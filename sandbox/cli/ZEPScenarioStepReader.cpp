@@ -51,8 +51,12 @@ ObjectSpec const& ScenarioReading::KnownObject(Node const& node, std::string con
 
 void ScenarioReading::ReadSteps(Node const& node) {
   std::vector<Node> items = Items(node, "\"steps\"");
-  for (std::size_t index = 0; index < items.size(); ++index)
+  for (std::size_t index = 0; index < items.size(); ++index) {
     _scenario.steps.push_back(ReadStep(items[index], index + 1));
+    for (auto const& [field, argument] : _scenario.steps.back().arguments) {
+      if (auto const* value = std::get_if<ValueSpec>(&argument)) MeasureValue(*value);
+    }
+  }
 }
 
 StepSpec ScenarioReading::ReadStep(Node const& node, std::size_t number) const {

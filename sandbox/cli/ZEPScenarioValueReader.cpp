@@ -2,7 +2,9 @@
 
 #include "ZEPScenarioReading.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace ZEPCli {
@@ -103,50 +105,122 @@ ValueSpec ScenarioReading::ReadValue(Node const& node, std::string const& name, 
   return value;
 }
 
-// A list may hold named values, but no value may hold itself. The values
-// are walked in depth, each in turn, with a stack of their own since a chain
-// of names is as long as the file makes it; a value is open while its walk
-// goes on, and a name that leads back to an open one closes a cycle. A walk
-// ends after the walks of every value it names, which is the order the
-// values are kept in.
-void ScenarioReading::OrderValues() {
-  enum class Walk : unsigned char { Unseen, Open, Done };
-  std::vector<Walk> walks(_scenario.values.size(), Walk::Unseen);
-  // Still to look at: a value, or (null) the end of the walk of `named`.
+namespace {
+
+std::uint64_t Sum(std::uint64_t one, std::uint64_t other) {
+  return one > UINT64_MAX - other ? UINT64_MAX : one + other;
+}
+
+}  // namespace
+
+// A walk through values in depth, on a stack of its own since a chain of
+// names is as long as the file makes it. A value looked at leaves its extent
+// on `extents`, a list once its items have left theirs; a name leaves the
+// extent of the value it names, once that value's walk has ended.
+struct ScenarioReading::ValuesWalk {
+  enum class Step : unsigned char { Value, ListEnd, Held, NamedEnd };
   struct Pending {
-    ValueSpec const* value;
-    std::size_t named;
+    Step step;
+    ValueSpec const* value;    // but NamedEnd
+    std::string const* owner;  // the named or step value it is written in
+    std::size_t named;         // Held, NamedEnd
+    int level;                 // Value, Held: the lists around it in its owner
   };
   std::vector<Pending> pending;
-  std::vector<std::size_t> done;
-  done.reserve(walks.size());
-  auto open = [&](std::size_t named) {
-    walks[named] = Walk::Open;
-    pending.push_back(Pending{nullptr, named});
-    pending.push_back(Pending{&_scenario.values[named].second, named});
-  };
-  for (std::size_t first = 0; first < walks.size(); ++first) {
-    if (walks[first] == Walk::Unseen) open(first);
-    while (!pending.empty()) {
-      Pending next = pending.back();
-      pending.pop_back();
-      if (next.value == nullptr) {
-        walks[next.named] = Walk::Done;
-        done.push_back(next.named);
-        continue;
+  std::vector<Extent> extents;
+  std::vector<std::size_t> done;  // named values, in the order their walks ended
+};
+
+void ScenarioReading::OpenNamed(ValuesWalk& walk, std::size_t named) {
+  using Step = ValuesWalk::Step;
+  auto const& [name, value] = _scenario.values[named];
+  _walked[named] = Walked::Open;
+  walk.pending.push_back({Step::NamedEnd, nullptr, &name, named, 0});
+  walk.pending.push_back({Step::Value, &value, &name, named, 0});
+}
+
+// A value is open while its walk goes on, and a name that leads back to an
+// open one closes a cycle. Each list made counts what it holds towards
+// kMaxExpanse; a named value is walked once, and every list holding it counts
+// it again, as its text is part of each.
+void ScenarioReading::Walk(ValuesWalk& walk) {
+  using Step = ValuesWalk::Step;
+  while (!walk.pending.empty()) {
+    ValuesWalk::Pending next = walk.pending.back();
+    walk.pending.pop_back();
+    ValueSpec const* value = next.value;
+    switch (next.step) {
+      case Step::Value:
+        if (value->kind == ValueSpec::Kind::Reference) {
+          std::size_t named = _valueIndex.at(value->name);
+          if (_walked[named] == Walked::Open) Fail(value->at, "the value " + Quoted(value->name) + " holds itself");
+          walk.pending.push_back({Step::Held, value, next.owner, named, next.level});
+          if (_walked[named] == Walked::Unseen) OpenNamed(walk, named);
+        } else if (value->kind == ValueSpec::Kind::List) {
+          walk.pending.push_back({Step::ListEnd, value, next.owner, next.named, next.level});
+          // Last first, so that the items are looked at in their order.
+          for (auto item = value->items.rbegin(); item != value->items.rend(); ++item) {
+            walk.pending.push_back({Step::Value, &*item, next.owner, next.named, next.level + 1});
+          }
+        } else {
+          walk.extents.push_back(Extent{0, Sum(1, value->text.size())});
+        }
+        break;
+      case Step::ListEnd: {
+        Extent list{1, 1};
+        auto const items = walk.extents.end() - static_cast<std::ptrdiff_t>(value->items.size());
+        for (auto item = items; item != walk.extents.end(); ++item) {
+          list.depth = std::max(list.depth, item->depth + 1);
+          list.holds = Sum(list.holds, item->holds);
+        }
+        walk.extents.erase(items, walk.extents.end());
+        walk.extents.push_back(list);
+        _expanse = Sum(_expanse, list.holds);
+        if (_expanse > kMaxExpanse) {
+          Fail(value->at, "with the value " + Quoted(*next.owner) + ", the values expand to more than the " +
+                              std::to_string(kMaxExpanse) + " items a scenario may have");
+        }
+        break;
       }
-      ValueSpec const& value = *next.value;
-      if (value.kind == ValueSpec::Kind::Reference) {
-        std::size_t named = _valueIndex.at(value.name);
-        if (walks[named] == Walk::Open) Fail(value.at, "the value " + Quoted(value.name) + " holds itself");
-        if (walks[named] == Walk::Unseen) open(named);
+      case Step::Held: {
+        Extent const held = _extents[next.named];
+        if (next.level + held.depth > ScenarioSource::kMaxNesting) {
+          Fail(value->at, "the value " + Quoted(*next.owner) + " nests lists deeper than the " +
+                              std::to_string(ScenarioSource::kMaxNesting) + " levels a scenario may have, by holding " +
+                              Quoted(value->name));
+        }
+        walk.extents.push_back(held);
+        break;
       }
-      // Last first, so that the items are looked at in their order.
-      for (auto item = value.items.rbegin(); item != value.items.rend(); ++item) {
-        pending.push_back(Pending{&*item, next.named});
-      }
+      case Step::NamedEnd:
+        _extents[next.named] = walk.extents.back();
+        walk.extents.pop_back();
+        _walked[next.named] = Walked::Done;
+        walk.done.push_back(next.named);
+        break;
     }
   }
+}
+
+void ScenarioReading::MeasureValue(ValueSpec const& value) {
+  ValuesWalk walk;
+  walk.pending.push_back({ValuesWalk::Step::Value, &value, &value.name, 0, 0});
+  Walk(walk);
+}
+
+// The named values are walked each in turn; a walk ends after the walks of
+// every value it names, which is the order the values are kept in.
+void ScenarioReading::OrderValues() {
+  _walked.assign(_scenario.values.size(), Walked::Unseen);
+  _extents.assign(_scenario.values.size(), Extent{});
+  ValuesWalk walk;
+  walk.done.reserve(_walked.size());
+  for (std::size_t first = 0; first < _walked.size(); ++first) {
+    if (_walked[first] != Walked::Unseen) continue;
+    OpenNamed(walk, first);
+    Walk(walk);
+  }
+  std::vector<std::size_t> const& done = walk.done;
   // Each value moved to its place in turn, in place: a copy of all of them
   // would double what they take.
   std::vector<std::size_t> place(done.size());
