@@ -28,6 +28,28 @@ std::string ChainOfNames(int length, std::string const& last) {
   return text + "\"v" + std::to_string(length) + "\": " + last + "}}\n";
 }
 
+// "values" from line 2, one a line: "a0" a list of ten integers, and each
+// next one a list naming the one before ten times, up to "a<last>".
+std::string ListsOfTen(int last) {
+  std::string values = "\"values\": {\n\"a0\": {\"list\": [";
+  for (int i = 0; i < 10; ++i) values += (i == 0 ? "{\"integer\": " : ", {\"integer\": ") + std::to_string(i) + "}";
+  values += "]}";
+  for (int i = 1; i <= last; ++i) {
+    std::string const before = "\"a" + std::to_string(i - 1) + "\"";
+    values += ",\n\"a" + std::to_string(i) + "\": {\"list\": [" + before + Repeated(", " + before, 9) + "]}";
+  }
+  return values + "}";
+}
+
+// One step, its value written at column 90 of its line, and the object it
+// is on on the next line.
+std::string StepWithValue(std::string const& value) {
+  return R"("steps": [{"call": "InitialSetValue", "object": "part", "attribute": "V_count", "value": )" + value +
+         R"(}],
+"lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"}]}],
+"objects": [{"name": "part", "lateType": "Part", "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2"]}])";
+}
+
 struct BadScenario {
   char const* name;
   std::string text;
@@ -169,6 +191,27 @@ BadScenario const kBadScenarios[] = {
      "nested deeper than the 256 levels"},
     {"objects nested far deeper than the limit, one a line",
      Repeated("{\"a\":\n", 100000) + "1" + std::string(100000, '}'), 257, 1, "nested deeper than the 256 levels"},
+    // A list of ten holds 11 items, the list naming it ten times 111: each
+    // list made counts every value it holds, a named list each time; the
+    // lists up to "a6" hold 12,345,675 in all.
+    {"lists that expand beyond the limit, each naming the one before ten times", "{" + ListsOfTen(8) + "}", 9, 7,
+     "with the value \"a7\", the values expand to more than the 16777216 items a scenario may have"},
+    // "a5" holds 1,111,111 and the lists before it 123,455: the step's list
+    // alone stays within the limit, but not with the named values.
+    {"a step's list naming a named list fifteen times, past the limit",
+     "{" + ListsOfTen(5) + ",\n" + StepWithValue("{\"list\": [\"a5\"" + Repeated(", \"a5\"", 14) + "]}") + "}", 8, 90,
+     "with the value \"step1.value\", the values expand to more than the 16777216 items"},
+    // A text counts one item and one for each of its bytes, each time it is
+    // held: 1 + 4096 * 4097 is one more item than the limit.
+    {"a list holding a long text 4096 times",
+     "{\"values\": {\"t\": {\"string\": \"" + std::string(4096, 't') + "\"},\n\"l\": {\"list\": [\"t\"" +
+         Repeated(", \"t\"", 4095) + "]}}}",
+     2, 6, "with the value \"l\", the values expand to more than the 16777216 items"},
+    {"a chain of 257 named lists, each holding the one before", "{" + ChainOfLists(257) + "}", 258, 19,
+     "the value \"a256\" nests lists deeper than the 256 levels a scenario may have, by holding \"a255\""},
+    {"a step's list holding a chain of 256 named lists",
+     "{" + ChainOfLists(256) + ",\n" + StepWithValue("{\"list\": [\"a255\"]}") + "}", 258, 100,
+     "the value \"step1.value\" nests lists deeper than the 256 levels a scenario may have, by holding \"a255\""},
     {"a member named twice whose name holds a line break", R"({"st\neps": [], "st\neps": []})", 1, 17,
      "the member \"st\\neps\" appears twice"},
     {"a member named twice inside a member named twice", R"({"values": {"l": {"list": [], "list": [1]}}, "values": 1})",

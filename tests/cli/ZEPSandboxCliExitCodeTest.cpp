@@ -25,6 +25,12 @@ std::string ChainOfNames(int length) {
   return values + "\"v" + std::to_string(length) + "\": {\"integer\": 1}}";
 }
 
+std::string Repeated(std::string const& text, std::size_t times) {
+  std::string repeated;
+  for (std::size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 struct ExitCase {
   char const* name;
   std::string scenario;  // empty: no scenario file
@@ -76,6 +82,20 @@ TEST(CommandLineExitCode, TellsWhatHappened) {
        {},
        0,
        "2 checked, all met"},
+      {"a chain of 256 named lists, as deep as lists may be",
+       Scenario(ChainOfLists(256) + R"(, "steps": [{"call": "InitialSetValue", "object": "part",
+                 "attribute": "V_count", "value": "a255"}])"),
+       {},
+       0,
+       "part.InitialSetValue(\"V_count\", a255)"},
+      // A text counts one item and one for each of its bytes, each time it
+      // is held: 1 + 4095 * 4097 items are all the values may expand to.
+      {"values that expand to the limit exactly",
+       Scenario(R"("values": {"t": {"string": ")" + std::string(4096, 't') + R"("}, "l": {"list": ["t")" +
+                Repeated(R"(, "t")", 4094) + "]}}, \"steps\": []"),
+       {},
+       0,
+       "Steps"},
       {"help", "", {"--help"}, 0, "usage: zep-sandbox"},
       {"no scenario", "", {}, 2, "no scenario file given"},
       {"an unknown option", "", {"--verbose", "x.json"}, 2, "unknown option --verbose"},

@@ -101,3 +101,11 @@ nlohmann::json ParseReport(ProgramRun const& run) {
   }
   return report;
 }
+
+std::string ChainOfLists(int length) {
+  std::string values = "\"values\": {\n\"a0\": {\"list\": [{\"integer\": 1}]}";
+  for (int i = 1; i < length; ++i) {
+    values += ",\n\"a" + std::to_string(i) + "\": {\"list\": [\"a" + std::to_string(i - 1) + "\"]}";
+  }
+  return values + "}";
+}

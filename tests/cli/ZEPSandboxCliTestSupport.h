@@ -38,6 +38,11 @@ class ScenarioFile {
   std::string _path;
 };
 
+// "values" with a chain of lists, one a line after the first: "a0" holds
+// {"integer": 1} and each next one holds the one before, up to
+// "a<length - 1>", which nests `length` lists.
+std::string ChainOfLists(int length);
+
 // The report of a --json run; a parse failure shows in the test's output
 // and gives null.
 nlohmann::json ParseReport(ProgramRun const& run);
