@@ -3,6 +3,7 @@
 #include "ZEPTextForms.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ZEPCli {
 
@@ -110,6 +111,15 @@ RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepar
   for (ZEPSandbox::Event event : ZEPSandbox::Events()) {
     event.objectId = prepared.labels.Translate(event.objectId);
     report.events.push_back(event);
+  }
+  // The steps ran one after another, so each step's events are the run's
+  // from the count before it to the count after it.
+  for (StepOutcome& step : report.steps) {
+    if (!step.eventsLogged) continue;
+    std::size_t const end = std::min(step.eventsLogged->second, report.events.size());
+    std::size_t const first = std::min(step.eventsLogged->first, end);
+    step.events.assign(report.events.begin() + static_cast<std::ptrdiff_t>(first),
+                       report.events.begin() + static_cast<std::ptrdiff_t>(end));
   }
   report.traces = ZEPSandbox::TraceLines();
   report.extensionCalls = records.All();

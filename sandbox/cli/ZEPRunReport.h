@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ZEPCli {
@@ -31,6 +32,9 @@ struct StepOutcome {
   // it: the host calls the call made, in order, and the events it logged.
   std::vector<ZEPSandbox::JournalEntry> journal;
   std::vector<ZEPSandbox::Event> events;
+  // For a step that expects its events: where they stand among the run's,
+  // from the first to before the second; CollectReport fills `events`.
+  std::optional<std::pair<std::size_t, std::size_t>> eventsLogged;
   // The host's misuse during the call (see TakeMisuse): it fails the run.
   std::vector<std::string> misuse;
 };

@@ -135,7 +135,7 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
     outcome.note = step.note;
     for (FaultSpec const& fault : step.faults) ZEPSandbox::InjectFault(fault.fault);
     records.SetStep(outcome.number);
-    std::size_t const eventsBefore = step.expect.events ? ZEPSandbox::Events().size() : 0;
+    std::size_t const eventsBefore = step.expect.events ? ZEPSandbox::EventCount() : 0;
     StepContext context(step, prepared.stepExtensions[index], prepared, library, KeptJournal(step, shown), outcome);
     switch (step.call->family) {
       case Family::ModelAttributes:
@@ -157,13 +157,7 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
     }
     records.SetStep(0);
     outcome.misuse = TakeMisuse(prepared.labels);
-    if (step.expect.events) {
-      std::vector<ZEPSandbox::Event> events = ZEPSandbox::Events();
-      for (std::size_t event = eventsBefore; event < events.size(); ++event) {
-        events[event].objectId = prepared.labels.Translate(events[event].objectId);
-        outcome.events.push_back(events[event]);
-      }
-    }
+    if (step.expect.events) outcome.eventsLogged = std::make_pair(eventsBefore, ZEPSandbox::EventCount());
     outcomes.push_back(std::move(outcome));
   }
   return outcomes;

@@ -147,6 +147,7 @@ std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value);
 
 void ZEPSandboxRecordEvent(ZEPSandbox::Event event);
 std::vector<ZEPSandbox::Event> ZEPSandboxRecordedEvents();
+std::size_t ZEPSandboxRecordedEventCount();
 void ZEPSandboxClearEvents();
 
 void ZEPSandboxForgetLateTypes();

@@ -59,6 +59,12 @@ class ThreadLog {
     }
   }
 
+  std::size_t Size() const {
+    std::size_t size = 0;
+    for (std::vector<Entry> const& chunk : _chunks) size += chunk.size();
+    return size;
+  }
+
   void Clear() {
     std::vector<std::vector<Entry>>().swap(_chunks);
     std::vector<std::string const*>().swap(_texts);
@@ -137,6 +143,16 @@ std::vector<ZEPSandbox::Event> ZEPSandboxRecordedEvents() {
   events.reserve(all.size());
   for (StampedEvent& stamped : all) events.push_back(std::move(stamped.event));
   return events;
+}
+
+std::size_t ZEPSandboxRecordedEventCount() {
+  std::size_t count = 0;
+  std::lock_guard<std::mutex> lock(gThreadsMutex);
+  for (std::shared_ptr<ThreadEvents> const& thread : gThreads) {
+    std::lock_guard<std::mutex> threadLock(thread->mutex);
+    count += thread->events.Size();
+  }
+  return count;
 }
 
 void ZEPSandboxClearEvents() {

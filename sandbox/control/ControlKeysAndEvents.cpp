@@ -48,4 +48,8 @@ std::vector<Event> Events() {
   return ZEPSandboxRecordedEvents();
 }
 
+std::size_t EventCount() {
+  return ZEPSandboxRecordedEventCount();
+}
+
 }  // namespace ZEPSandbox

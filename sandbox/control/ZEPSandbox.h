@@ -475,6 +475,8 @@ struct Event {
 };
 
 ZEP_SANDBOX_API std::vector<Event> Events();
+// How many events Events would answer now, without reading them.
+ZEP_SANDBOX_API std::size_t EventCount();
 
 // ---------------------------------------------------------------- traces
 
