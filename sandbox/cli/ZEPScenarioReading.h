@@ -84,7 +84,10 @@ class ScenarioReading {
   // named values are.
   void MeasureValue(ValueSpec const& value);
   struct ValuesWalk;
-  void OpenNamed(ValuesWalk& walk, std::size_t named);
+  // Opens the walk of a named value, held by the name `by` (or by no value)
+  // inside `level` lists.
+  void OpenNamed(ValuesWalk& walk, std::size_t named, ValueSpec const* by, std::uint16_t level);
+  std::string const& Owner(ValuesWalk const& walk) const;
   void Walk(ValuesWalk& walk);
 
   // Faults and steps.

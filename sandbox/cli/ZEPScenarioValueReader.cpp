@@ -116,27 +116,38 @@ std::uint64_t Sum(std::uint64_t one, std::uint64_t other) {
 // A walk through values in depth, on a stack of its own since a chain of
 // names is as long as the file makes it. A value looked at leaves its extent
 // on `extents`, a list once its items have left theirs; a name leaves the
-// extent of the value it names, once that value's walk has ended.
+// extent of the value it names, once that value's walk has ended. Each entry
+// still to do is small, and a name costs one, as a chain may be millions long.
 struct ScenarioReading::ValuesWalk {
-  enum class Step : unsigned char { Value, ListEnd, Held, NamedEnd };
+  enum class Step : unsigned char { Value, ListEnd, NamedEnd };
   struct Pending {
+    // Value, ListEnd: the value; NamedEnd: the name whose value it is, or
+    // null when no value names it.
+    ValueSpec const* value;
+    std::size_t named;    // NamedEnd
+    std::uint16_t level;  // Value, NamedEnd: the lists around `value` where it is written
     Step step;
-    ValueSpec const* value;    // but NamedEnd
-    std::string const* owner;  // the named or step value it is written in
-    std::size_t named;         // Held, NamedEnd
-    int level;                 // Value, Held: the lists around it in its owner
   };
   std::vector<Pending> pending;
   std::vector<Extent> extents;
-  std::vector<std::size_t> done;  // named values, in the order their walks ended
+  std::vector<std::size_t> done;      // named values, in the order their walks ended
+  std::string const* root = nullptr;  // the step's value walked; null for the named ones
 };
 
-void ScenarioReading::OpenNamed(ValuesWalk& walk, std::size_t named) {
+void ScenarioReading::OpenNamed(ValuesWalk& walk, std::size_t named, ValueSpec const* by, std::uint16_t level) {
   using Step = ValuesWalk::Step;
-  auto const& [name, value] = _scenario.values[named];
   _walked[named] = Walked::Open;
-  walk.pending.push_back({Step::NamedEnd, nullptr, &name, named, 0});
-  walk.pending.push_back({Step::Value, &value, &name, named, 0});
+  walk.pending.push_back({by, named, level, Step::NamedEnd});
+  walk.pending.push_back({&_scenario.values[named].second, 0, 0, Step::Value});
+}
+
+// The named or step value whose walk goes on: the entries above a named
+// value's end are all of its walk. Sought only for a complaint.
+std::string const& ScenarioReading::Owner(ValuesWalk const& walk) const {
+  for (auto entry = walk.pending.rbegin(); entry != walk.pending.rend(); ++entry) {
+    if (entry->step == ValuesWalk::Step::NamedEnd) return _scenario.values[entry->named].first;
+  }
+  return *walk.root;
 }
 
 // A value is open while its walk goes on, and a name that leads back to an
@@ -145,6 +156,15 @@ void ScenarioReading::OpenNamed(ValuesWalk& walk, std::size_t named) {
 // it again, as its text is part of each.
 void ScenarioReading::Walk(ValuesWalk& walk) {
   using Step = ValuesWalk::Step;
+  // The extent on top of `extents` is of the value `name` names, held inside
+  // `level` lists.
+  auto held = [&](ValueSpec const& name, std::uint16_t level) {
+    if (level + walk.extents.back().depth > ScenarioSource::kMaxNesting) {
+      Fail(name.at, "the value " + Quoted(Owner(walk)) + " nests lists deeper than the " +
+                        std::to_string(ScenarioSource::kMaxNesting) + " levels a scenario may have, by holding " +
+                        Quoted(name.name));
+    }
+  };
   while (!walk.pending.empty()) {
     ValuesWalk::Pending next = walk.pending.back();
     walk.pending.pop_back();
@@ -154,13 +174,17 @@ void ScenarioReading::Walk(ValuesWalk& walk) {
         if (value->kind == ValueSpec::Kind::Reference) {
           std::size_t named = _valueIndex.at(value->name);
           if (_walked[named] == Walked::Open) Fail(value->at, "the value " + Quoted(value->name) + " holds itself");
-          walk.pending.push_back({Step::Held, value, next.owner, named, next.level});
-          if (_walked[named] == Walked::Unseen) OpenNamed(walk, named);
+          if (_walked[named] == Walked::Unseen) {
+            OpenNamed(walk, named, value, next.level);
+          } else {
+            walk.extents.push_back(_extents[named]);
+            held(*value, next.level);
+          }
         } else if (value->kind == ValueSpec::Kind::List) {
-          walk.pending.push_back({Step::ListEnd, value, next.owner, next.named, next.level});
+          walk.pending.push_back({value, 0, next.level, Step::ListEnd});
           // Last first, so that the items are looked at in their order.
           for (auto item = value->items.rbegin(); item != value->items.rend(); ++item) {
-            walk.pending.push_back({Step::Value, &*item, next.owner, next.named, next.level + 1});
+            walk.pending.push_back({&*item, 0, static_cast<std::uint16_t>(next.level + 1), Step::Value});
           }
         } else {
           walk.extents.push_back(Extent{0, Sum(1, value->text.size())});
@@ -177,26 +201,21 @@ void ScenarioReading::Walk(ValuesWalk& walk) {
         walk.extents.push_back(list);
         _expanse = Sum(_expanse, list.holds);
         if (_expanse > kMaxExpanse) {
-          Fail(value->at, "with the value " + Quoted(*next.owner) + ", the values expand to more than the " +
+          Fail(value->at, "with the value " + Quoted(Owner(walk)) + ", the values expand to more than the " +
                               std::to_string(kMaxExpanse) + " items a scenario may have");
         }
         break;
       }
-      case Step::Held: {
-        Extent const held = _extents[next.named];
-        if (next.level + held.depth > ScenarioSource::kMaxNesting) {
-          Fail(value->at, "the value " + Quoted(*next.owner) + " nests lists deeper than the " +
-                              std::to_string(ScenarioSource::kMaxNesting) + " levels a scenario may have, by holding " +
-                              Quoted(value->name));
-        }
-        walk.extents.push_back(held);
-        break;
-      }
       case Step::NamedEnd:
         _extents[next.named] = walk.extents.back();
-        walk.extents.pop_back();
         _walked[next.named] = Walked::Done;
         walk.done.push_back(next.named);
+        // The extent stays for the name that holds the value.
+        if (value != nullptr) {
+          held(*value, next.level);
+        } else {
+          walk.extents.pop_back();
+        }
         break;
     }
   }
@@ -204,7 +223,8 @@ void ScenarioReading::Walk(ValuesWalk& walk) {
 
 void ScenarioReading::MeasureValue(ValueSpec const& value) {
   ValuesWalk walk;
-  walk.pending.push_back({ValuesWalk::Step::Value, &value, &value.name, 0, 0});
+  walk.root = &value.name;
+  walk.pending.push_back({&value, 0, 0, ValuesWalk::Step::Value});
   Walk(walk);
 }
 
@@ -217,7 +237,7 @@ void ScenarioReading::OrderValues() {
   walk.done.reserve(_walked.size());
   for (std::size_t first = 0; first < _walked.size(); ++first) {
     if (_walked[first] != Walked::Unseen) continue;
-    OpenNamed(walk, first);
+    OpenNamed(walk, first, nullptr, 0);
     Walk(walk);
   }
   std::vector<std::size_t> const& done = walk.done;
