@@ -209,6 +209,9 @@ BadScenario const kBadScenarios[] = {
      2, 6, "with the value \"l\", the values expand to more than the 16777216 items"},
     {"a chain of 257 named lists, each holding the one before", "{" + ChainOfLists(257) + "}", 258, 19,
      "the value \"a256\" nests lists deeper than the 256 levels a scenario may have, by holding \"a255\""},
+    // The values are read in the order of their names.
+    {"a chain of 257 named lists, each holding one named after it", "{" + ChainOfLists(257, true) + "}", 258, 19,
+     "the value \"b000\" nests lists deeper than the 256 levels a scenario may have, by holding \"b001\""},
     {"a step's list holding a chain of 256 named lists",
      "{" + ChainOfLists(256) + ",\n" + StepWithValue("{\"list\": [\"a255\"]}") + "}", 258, 100,
      "the value \"step1.value\" nests lists deeper than the 256 levels a scenario may have, by holding \"a255\""},

@@ -102,10 +102,13 @@ nlohmann::json ParseReport(ProgramRun const& run) {
   return report;
 }
 
-std::string ChainOfLists(int length) {
-  std::string values = "\"values\": {\n\"a0\": {\"list\": [{\"integer\": 1}]}";
-  for (int i = 1; i < length; ++i) {
-    values += ",\n\"a" + std::to_string(i) + "\": {\"list\": [\"a" + std::to_string(i - 1) + "\"]}";
-  }
+std::string ChainOfLists(int length, bool holderFirst) {
+  auto name = [&](int i) {
+    if (!holderFirst) return "\"a" + std::to_string(i) + "\"";
+    std::string const digits = std::to_string(length - 1 - i);
+    return "\"b" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits + "\"";
+  };
+  std::string values = "\"values\": {\n" + name(0) + ": {\"list\": [{\"integer\": 1}]}";
+  for (int i = 1; i < length; ++i) values += ",\n" + name(i) + ": {\"list\": [" + name(i - 1) + "]}";
   return values + "}";
 }

@@ -40,8 +40,10 @@ class ScenarioFile {
 
 // "values" with a chain of lists, one a line after the first: "a0" holds
 // {"integer": 1} and each next one holds the one before, up to
-// "a<length - 1>", which nests `length` lists.
-std::string ChainOfLists(int length);
+// "a<length - 1>", which nests `length` lists. With `holderFirst` they are
+// named "b<length - 1>" (the first) down to "b000", so that each list holds
+// one whose name sorts after its own.
+std::string ChainOfLists(int length, bool holderFirst = false);
 
 // The report of a --json run; a parse failure shows in the test's output
 // and gives null.
