@@ -5,6 +5,7 @@
 // 2 one line on err and nothing on out; with 0 or 1 a report on out (the JSON
 // one a document whose exit code is the run's) and nothing on err. The three
 // runs end alike, and no misuse of the host is left over after any of them.
+// Before the first input, a scenario known to run must end with exit 0.
 
 #include "ZEPFuzzCheck.h"
 #include "ZEPSandbox.h"
@@ -89,22 +90,9 @@ void CheckJsonReport(Run const& run) {
           seen);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ZEPSandbox::SetTraceEcho(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "zep-fuzz-scenario-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("zep-fuzz-scenario: no temporary folder");
-    std::abort();
-  }
-  ScenarioPath() = pattern + "/scenario.json";
-  std::atexit(RemoveScenarioFolder);
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
-  std::string const text(reinterpret_cast<char const*>(data), size);
+// Runs the scenario `text` in each form and checks every rule; answers the
+// run with the text report.
+Run RunInEveryForm(std::string const& text) {
   {
     std::ofstream file(ScenarioPath(), std::ios::binary | std::ios::trunc);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -135,5 +123,43 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             plain.err + json.err + journaled.err);
   }
   Context() = nullptr;
+  return plain;
+}
+
+// A scenario that loads the library and the extension module and runs a step
+// of each kind of extension.
+char const kScenarioThatRuns[] = R"({
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"}]}],
+  "objects": [{"name": "part", "lateType": "Part",
+               "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2", "RecordingProperties"]}],
+  "values": {"three": {"integer": 3}},
+  "steps": [{"call": "InitialSetValue", "object": "part", "attribute": "V_count", "value": "three",
+             "expect": {"result": "S_OK"}}]
+})";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ZEPSandbox::SetTraceEcho(false);
+  std::string pattern = (std::filesystem::temp_directory_path() / "zep-fuzz-scenario-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("zep-fuzz-scenario: no temporary folder");
+    std::abort();
+  }
+  ScenarioPath() = pattern + "/scenario.json";
+  std::atexit(RemoveScenarioFolder);
+  // A library or module that did not load would make every input a refusal,
+  // which the rules allow. This run also makes, before the first input, what
+  // the first load keeps for the process (the loader's tables, the modules'
+  // statics): counted in an input, it would set libFuzzer looking for a leak
+  // after each early one.
+  Run const run = RunInEveryForm(kScenarioThatRuns);
+  Require(run.exitCode == ZEPCli::kExitSuccess, "a scenario that runs ends with exit 0",
+          "exit " + std::to_string(run.exitCode) + ": " + run.err + run.out.substr(0, 2000));
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+  RunInEveryForm(std::string(reinterpret_cast<char const*>(data), size));
   return 0;
 }
