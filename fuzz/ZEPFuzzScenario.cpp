@@ -151,8 +151,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A library or module that did not load would make every input a refusal,
   // which the rules allow. This run also makes, before the first input, what
   // the first load keeps for the process (the loader's tables, the modules'
-  // statics): counted in an input, it would set libFuzzer looking for a leak
-  // after each early one.
+  // statics), which would otherwise count as the first input's.
   Run const run = RunInEveryForm(kScenarioThatRuns);
   Require(run.exitCode == ZEPCli::kExitSuccess, "a scenario that runs ends with exit 0",
           "exit " + std::to_string(run.exitCode) + ": " + run.err + run.out.substr(0, 2000));
