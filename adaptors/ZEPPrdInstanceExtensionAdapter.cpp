@@ -18,9 +18,13 @@ HRESULT ZEPPrdInstanceExtensionAdapter::ListSupportedTypes(ZEPListValZEPIType_va
   ZEPITypeDictionary_var dictionary = ZEPGlobalFunctions::GetTypeDictionary();
   if (!dictionary) return hr;
 
+  // Both are promised never null; a host that breaks the promise gets the
+  // answer of a name with nothing left, not a text read from null.
   ZEPBaseUnknown* implementation = GetImpl(0);
   if (implementation == nullptr) return hr;
-  ZEPUnicodeString lateType(implementation->IsA());
+  char const* lateTypeText = implementation->IsA();
+  if (lateTypeText == nullptr) return hr;
+  ZEPUnicodeString lateType(lateTypeText);
   ZEPUnicodeString typeName(lateType);
   typeName.ReplaceSubString(ZEPUnicodeString("PCCMem"), ZEPUnicodeString(""));
   typeName.ReplaceSubString(ZEPUnicodeString("OSM_"), ZEPUnicodeString(""));

@@ -255,8 +255,8 @@ bool SameLines(std::vector<ZEPSandbox::TraceLine> const& left, std::vector<ZEPSa
   return true;
 }
 
-// Answers the references the call may keep: a specialized entity that a
-// failing query handed out is not the service's to release.
+// Answers the references the call may keep: none, since what a failing
+// query or client core handed out anyway is released.
 std::vector<ZEPSandbox::HeldReference> CheckBaseEntity(Input const& input, Part const& part) {
   ZEPBaseUnknown_var const object = input.emptyHandle ? ZEPBaseUnknown_var() : part.object;
   ZEPIPLMClientCoreEntity* base = input.presetPointer ? Poison() : nullptr;
@@ -272,18 +272,30 @@ std::vector<ZEPSandbox::HeldReference> CheckBaseEntity(Input const& input, Part 
   EntityAnswer const entity = AnswerForEntity(input, seen);
   if (!entity.usable) {
     RequireResult(seen, E_INVALIDARG, "a query without an entity is an invalid argument");
-    RequireOperations(seen, {kQuery, kTraError}, "a failed query is traced and nothing is released");
+    if (entity.delivered) {
+      RequireOperations(seen, {kQuery, kTraError, kRelease},
+                        "a failed query is traced, then what it handed out anyway is released");
+    } else {
+      RequireOperations(seen, {kQuery, kTraError}, "a failed query without a pointer is traced, nothing released");
+    }
     Require(SameLines(lines, TraceLinesOf({kQueryFailed})), "one line for the failed query");
     Require(base == nullptr, "the pointer stays null");
-    if (!entity.delivered) return {};
-    return {ZEPSandbox::HeldReference{part.label + "/" + kEntityFace, 1}};
+    return {};
   }
   HRESULT const answer = AnswerOf(seen.journal, kClientCoreBaseEntity);
   RequireResult(seen, answer, "the client core's code comes back unchanged");
   if (FAILED(answer)) {
-    RequireOperations(seen, {kQuery, kClientCoreBaseEntity, kTraError, kRelease},
-                      "query, base entity, the trace line, then the entity released");
+    // A base entity that the failing client core wrote anyway is released
+    // before the specialized entity; the ledger shows that it is once.
+    bool const handedOut = std::any_of(seen.journal.begin(), seen.journal.end(), [&](auto const& entry) {
+      return entry.operation == kRelease && entry.object == part.label + "/ZEPIPLMClientCoreEntity";
+    });
+    Operations expected{kQuery, kClientCoreBaseEntity, kTraError};
+    if (handedOut) expected.push_back(kRelease);
+    expected.push_back(kRelease);
+    RequireOperations(seen, expected, "query, base entity, the trace line, then the entities released");
     Require(SameLines(lines, TraceLinesOf({kClientCoreFailed})), "one line for the client core's failure");
+    Require(base == nullptr, "a failure leaves the caller's pointer null");
   } else {
     RequireOperations(seen, {kQuery, kClientCoreBaseEntity, kRelease}, "query, base entity, the entity released");
     Require(lines.empty(), "a success traces nothing");

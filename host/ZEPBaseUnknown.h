@@ -33,8 +33,9 @@ class ZEP_HOST_API ZEPBaseUnknown {
  public:
   ZEPBaseUnknown();
 
-  // Always writes *oObject: the face with one reference added, or null with
-  // E_NOINTERFACE. A null oObject gives E_INVALIDARG.
+  // Always writes *oObject: the face with one reference added on success,
+  // null on every failure (E_NOINTERFACE when the object has no such face).
+  // A null oObject gives E_INVALIDARG.
   virtual HRESULT QueryInterface(IID const& iid, void** oObject);
   // Both answer the count after the call.
   virtual unsigned long AddRef();

@@ -21,7 +21,8 @@ struct ZEPAdoptReference {};
 //
 // Built from an object (a raw pointer or another handle) it asks the object
 // for its Interface face with QueryInterface, and is empty when there is
-// none; built from null it is empty. A copy of a handle of the same type adds
+// none (when the query fails, whatever it handed out is released); built
+// from null it is empty. A copy of a handle of the same type adds
 // one reference. It releases its reference when it goes.
 template <class Interface>
 class ZEPVar {
@@ -90,8 +91,13 @@ class ZEPVar {
       return mutableObject;
     } else {
       void* face = nullptr;
-      if (FAILED(mutableObject->QueryInterface(ZEPInterfaceTraits<Interface>::Id(), &face))) return nullptr;
-      return static_cast<Interface*>(face);
+      HRESULT const hr = mutableObject->QueryInterface(ZEPInterfaceTraits<Interface>::Id(), &face);
+      if (SUCCEEDED(hr)) return static_cast<Interface*>(face);
+      // A host must answer a failed query with null; what one handed out
+      // anyway is given back here, once, so that the handle is empty and
+      // holds nothing.
+      if (face != nullptr) static_cast<Interface*>(face)->Release();
+      return nullptr;
     }
   }
 

@@ -22,19 +22,25 @@ HRESULT ZEPPsiPCCServices::GetBaseEntity(ZEPBaseUnknown_var const& object, ZEPIP
   ZEPIPLMClientCoreSpecializedEntity* specializedEntity = nullptr;
   HRESULT hr =
       object->QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&specializedEntity));
-  // A query that failed owes us nothing: whatever it left is not released.
+  // A pointer that a failed query handed out anyway is given back once: the
+  // caller, told of the failure, would never release it.
   if (FAILED(hr) || specializedEntity == nullptr) {
     ZEPFLPAbstractTracesServices<ZEPPrdTracesServices>::TraError(ZEPPsiPCCServicesGetBaseEntityName)
         << "QueryInterface on ZEPIPLMClientCoreSpecializedEntity has Failed" << endl;
+    if (specializedEntity != nullptr) specializedEntity->Release();
     return E_INVALIDARG;
   }
 
-  // The client core writes straight into the caller's pointer; the reference
-  // it hands out is the caller's, neither added to nor taken from here.
+  // The client core writes straight into the caller's pointer; on success the
+  // reference it hands out is the caller's, neither added to nor taken from
+  // here. On failure the caller gets null, and what was handed out anyway is
+  // released.
   hr = specializedEntity->GetBaseEntity(ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, oBaseEntity);
   if (FAILED(hr)) {
     ZEPFLPAbstractTracesServices<ZEPPrdTracesServices>::TraError(ZEPPsiPCCServicesGetBaseEntityName)
         << "GetBaseEntity has Failed" << endl;
+    if (oBaseEntity != nullptr) oBaseEntity->Release();
+    oBaseEntity = nullptr;
   }
   specializedEntity->Release();
   return hr;

@@ -18,8 +18,9 @@ class ZEP_PRD_API ZEPPsiPCCServices {
   // core hands it out (the caller owns that reference). oBaseEntity must be
   // null on entry and `object` must hold an object, else E_INVALIDARG with
   // nothing touched. An object without a specialized entity gives
-  // E_INVALIDARG; a failure of the client core comes back with its own code.
-  // Each failure after the argument checks writes one error trace line.
+  // E_INVALIDARG; a failure of the client core comes back with its own code
+  // and oBaseEntity null. Each failure after the argument checks writes one
+  // error trace line.
   static HRESULT GetBaseEntity(ZEPBaseUnknown_var const& object, ZEPIPLMClientCoreEntity*& oBaseEntity);
 };
 

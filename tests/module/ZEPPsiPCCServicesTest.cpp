@@ -35,7 +35,7 @@ ZEPSandbox::Fault ClientCoreFault(HRESULT code, bool takesEffect) {
 }
 
 // What the caller's base-entity pointer holds after the call.
-enum class Afterwards { AsItCame, BaseEntity };
+enum class Afterwards { AsItCame, Null, BaseEntity };
 
 struct BaseEntityCase {
   char const* name;
@@ -47,7 +47,7 @@ struct BaseEntityCase {
   HRESULT expected;
   std::vector<std::string> traceTexts;
   // The service's host calls in order: "query", "base entity", "trace",
-  // "release" (of the specialized entity).
+  // "release" (of the specialized entity), "release base entity".
   std::vector<std::string> calls;
   Afterwards afterwards;
   // References on the specialized entity that the call left behind.
@@ -81,8 +81,8 @@ std::vector<BaseEntityCase> const kCases = {
      {"query", "trace"},
      Afterwards::AsItCame,
      0},
-    // A failed query owes nothing, so what it left in the pointer is not
-    // released, even when it holds a reference.
+    // A failed query that handed out a pointer anyway is given back once,
+    // after the trace line.
     {"QueryFailsAfterFillingThePointer",
      false,
      false,
@@ -91,9 +91,9 @@ std::vector<BaseEntityCase> const kCases = {
      {QueryFault(E_FAIL, true)},
      E_INVALIDARG,
      {kQueryFailed},
-     {"query", "trace"},
+     {"query", "trace", "release"},
      Afterwards::AsItCame,
-     1},
+     0},
     {"QuerySucceedsWithoutPointer",
      false,
      false,
@@ -153,6 +153,8 @@ std::vector<BaseEntityCase> const kCases = {
      {"query", "base entity", "trace", "release"},
      Afterwards::AsItCame,
      0},
+    // The caller, told of the failure, gets null: the base entity the client
+    // core wrote anyway is released once, before the specialized entity.
     {"ClientCoreFailsAfterWritingTheEntity",
      false,
      false,
@@ -161,8 +163,8 @@ std::vector<BaseEntityCase> const kCases = {
      {ClientCoreFault(kClientCoreFailure, true)},
      kClientCoreFailure,
      {kClientCoreFailed},
-     {"query", "base entity", "trace", "release"},
-     Afterwards::BaseEntity,
+     {"query", "base entity", "trace", "release base entity", "release"},
+     Afterwards::Null,
      0},
     {"ClientCoreAnswersPositive",
      false,
@@ -221,7 +223,7 @@ class ZEPPsiPCCServicesTest : public ZEPSandboxTest, public ::testing::WithParam
 // The service's own calls, as named in BaseEntityCase::calls; anything else
 // it called shows under its journal name so that the difference is visible.
 std::vector<std::string> ServiceCalls(std::vector<ZEPSandbox::JournalEntry> const& journal,
-                                      std::string const& specializedEntity) {
+                                      std::string const& specializedEntity, std::string const& baseEntity) {
   std::vector<std::string> calls;
   for (ZEPSandbox::JournalEntry const& entry : journal) {
     if (entry.operation == "ZEPBaseUnknown::QueryInterface") {
@@ -231,7 +233,13 @@ std::vector<std::string> ServiceCalls(std::vector<ZEPSandbox::JournalEntry> cons
     } else if (entry.operation == "ZEPFLPAbstractTracesServices::TraError") {
       calls.push_back("trace");
     } else if (entry.operation == "ZEPBaseUnknown::Release") {
-      calls.push_back(entry.object == specializedEntity ? "release" : "release " + entry.object);
+      if (entry.object == specializedEntity) {
+        calls.push_back("release");
+      } else if (entry.object == baseEntity) {
+        calls.push_back("release base entity");
+      } else {
+        calls.push_back("release " + entry.object);
+      }
     } else if (entry.operation == "ZEPBaseUnknown::AddRef" || entry.operation == "ZEPFLPTracesStream::operator<<" ||
                entry.operation == "ZEPFLPTracesStream::endl") {
       // References are checked on the ledger, line pieces on the trace lines.
@@ -267,7 +275,8 @@ TEST_P(ZEPPsiPCCServicesTest, FollowsTheFailureTable) {
   std::vector<ZEPSandbox::HeldReference> const held = ZEPSandbox::UnbalancedSince(mark);
   ZEPSandbox::ClearFaults();
   EXPECT_HR(c.expected, hr);
-  EXPECT_EQ(c.calls, ServiceCalls(journal, specializedEntity)) << ZEPJournal::Describe(journal);
+  EXPECT_EQ(c.calls, ServiceCalls(journal, specializedEntity, label + "/ZEPIPLMClientCoreEntity"))
+      << ZEPJournal::Describe(journal);
 
   std::vector<::testing::Matcher<ZEPSandbox::TraceLine const&>> lines;
   for (std::string const& text : c.traceTexts) lines.push_back(ZEPSandboxTesting::IsTraceLine(kMethodName, text));
@@ -275,14 +284,15 @@ TEST_P(ZEPPsiPCCServicesTest, FollowsTheFailureTable) {
 
   if (c.afterwards == Afterwards::AsItCame) {
     EXPECT_EQ(onEntry, baseEntity);
+  } else if (c.afterwards == Afterwards::Null) {
+    EXPECT_EQ(nullptr, baseEntity);
   } else {
     ASSERT_NE(nullptr, baseEntity);
     EXPECT_EQ(label + "/ZEPIPLMClientCoreEntity", ZEPSandbox::LabelOf(baseEntity));
   }
 
   // The service takes no reference of its own: what is left is the client
-  // core's reference on the base entity, handed to the caller, and whatever
-  // a failed query kept.
+  // core's reference on the base entity, handed to the caller on success.
   long baseEntityHeld = 0;
   long specializedEntityHeld = 0;
   for (ZEPSandbox::HeldReference const& reference : held) {
