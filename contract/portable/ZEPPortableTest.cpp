@@ -1,0 +1,99 @@
+#include "ZEPPortableTest.h"
+
+#include "ZEPIPsiModelAttributes.h"
+#include "ZEPKweInstanceExtensionAdapter.h"
+#include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
+#include "ZEPTime.h"
+
+#include <cstdio>
+
+namespace ZEPPortable {
+
+void PrintTo(Result const& result, std::ostream* os) {
+  struct Named {
+    HRESULT code;
+    char const* name;
+  };
+  static Named const kNames[] = {
+      {S_OK, "S_OK"},
+      {S_FALSE, "S_FALSE"},
+      {E_NOTIMPL, "E_NOTIMPL"},
+      {E_NOINTERFACE, "E_NOINTERFACE"},
+      {E_FAIL, "E_FAIL"},
+      {E_UNEXPECTED, "E_UNEXPECTED"},
+      {E_ACCESSDENIED, "E_ACCESSDENIED"},
+      {E_INVALIDARG, "E_INVALIDARG"},
+      {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+  };
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(result.code) & 0xFFFFFFFFul);
+  for (Named const& named : kNames) {
+    if (named.code == result.code) {
+      *os << named.name << " (" << hex << ")";
+      return;
+    }
+  }
+  *os << hex;
+}
+
+std::optional<std::vector<Scalar>> Values(std::vector<Scalar> values) {
+  return values;
+}
+
+ZEPTime TimeAt(long long seconds) {
+  ZEPTime time;
+  time.Settime_t(seconds);
+  return time;
+}
+
+}  // namespace ZEPPortable
+
+using namespace ZEPPortable;
+
+void PortableTest::SetUp() {
+  Host().Reset();
+  ASSERT_TRUE(DefinePartType(kPartType));
+}
+
+bool PortableTest::DefinePartType(std::string const& lateType) {
+  using ZEPHostSetup::Kind;
+  return Host().DefineLateType(lateType, {{"V_flag", Kind::Boolean, false},
+                                          {"V_count", Kind::Integer, false},
+                                          {"V_length", Kind::Real, false},
+                                          {"V_name", Kind::String, false},
+                                          {"V_date", Kind::Date, false},
+                                          {"V_TreeOrder", Kind::Real, false},
+                                          {"V_flags", Kind::Boolean, true},
+                                          {"V_counts", Kind::Integer, true},
+                                          {"V_lengths", Kind::Real, true},
+                                          {"V_names", Kind::String, true},
+                                          {"V_dates", Kind::Date, true},
+                                          {"V_nature", Kind::String, false},
+                                          {"V_usage", Kind::String, false},
+                                          {"V_discipline", Kind::String, false}});
+}
+
+ZEPBaseUnknown_var PortableTest::MakePart(ZEPHostSetup::Faces const& faces, std::string const& lateType) {
+  return Host().CreateObject(
+      lateType,
+      {ZEPHostSetup::MakeExtension<ZEPEPsiModelAttributesPsiAdaptor2, ZEPIPsiModelAttributes>(kModelAttributes),
+       ZEPHostSetup::MakeExtension<ZEPPrdPsiPLMPropertiesForApplicationAdaptor>(kProperties),
+       ZEPHostSetup::MakeExtension<ZEPPrdInstanceExtensionAdapter, ZEPKweInstanceExtensionAdapter>(kInstanceAdapter)},
+      faces);
+}
+
+ZEPBaseUnknown_var PortableTest::MakeActionPart() {
+  return Host().CreateObject(
+      kPartType,
+      {ZEPHostSetup::MakeExtension<ZEPPrdPLMClientCoreInformSEOnActionAdaptor, ZEPPLMClientCoreInformSEOnActionAdaptor>(
+          kActionAdaptor)});
+}
+
+std::vector<std::string> PortableTest::EventsNaming(ZEPBaseUnknown const* object) {
+  std::vector<std::string> events;
+  for (ZEPHostSetup::LoggedEvent const& event : Host().Events()) {
+    events.push_back(event.category + " " + event.objectType + " " + std::to_string(event.action) +
+                     (event.object == object ? "" : " (another object)"));
+  }
+  return events;
+}
