@@ -89,9 +89,11 @@ ZEPBaseUnknown_var PortableTest::MakeActionPart() {
           kActionAdaptor)});
 }
 
-std::vector<std::string> PortableTest::EventsNaming(ZEPBaseUnknown const* object) {
+std::vector<std::string> PortableTest::EventsNaming(ZEPBaseUnknown const* object, std::size_t from) {
+  std::vector<ZEPHostSetup::LoggedEvent> const logged = Host().Events();
   std::vector<std::string> events;
-  for (ZEPHostSetup::LoggedEvent const& event : Host().Events()) {
+  for (std::size_t i = from; i < logged.size(); ++i) {
+    ZEPHostSetup::LoggedEvent const& event = logged[i];
     events.push_back(event.category + " " + event.objectType + " " + std::to_string(event.action) +
                      (event.object == object ? "" : " (another object)"));
   }

@@ -90,9 +90,10 @@ class PortableTest : public ::testing::Test {
     return Host().HeldReferences() - before;
   }
 
-  // The events logged since the reset, each as "<category> <IsA> <action>",
-  // followed by " (another object)" when it does not name `object`.
-  static std::vector<std::string> EventsNaming(ZEPBaseUnknown const* object);
+  // The events logged since the reset, from the one at index `from` on, each
+  // as "<category> <IsA> <action>", followed by " (another object)" when it
+  // does not name `object`.
+  static std::vector<std::string> EventsNaming(ZEPBaseUnknown const* object, std::size_t from = 0);
 };
 
 #endif
