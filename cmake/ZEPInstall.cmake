@@ -1,12 +1,22 @@
-# What `cmake --install` puts in place: the public headers, both libraries
-# with their SOVERSION, zep-sandbox with the sandbox's extensions module, a
-# CMake package (find_package(ZEPPrdPccAdaptors CONFIG) gives the imported
-# targets ZEPPrdPccAdaptors::ZEPPrdPccAdaptors, ZEPPrdPccAdaptors::ZEPSandboxHost
-# and ZEPPrdPccAdaptors::zep-sandbox, the GoogleTest kit
-# ZEPPrdPccAdaptors::ZEPSandboxTesting unless ZEP_TESTING_KIT is off and the
-# tests are not built, and the function zep_add_scenario_tests)
-# and a pkg-config file. Every installed path is relative to the prefix, so a
-# staged install can be moved.
+# What `cmake --install` puts in place, by component, every path relative to
+# the prefix so that a staged install can be moved:
+#
+#   Runtime      the adaptor library alone (libZEPPrdPccAdaptors.so.1 and its
+#                versioned file): exactly what a host loads
+#   HostHeaders  the host declarations and the contract suites' setup
+#                interface, with the package ZEPHostHeaders (host/CMakeLists.txt)
+#   Development  the library's class headers, the host declarations, the
+#                package ZEPPrdPccAdaptors (find_package(ZEPPrdPccAdaptors 1
+#                CONFIG)), the link name, the pkg-config file, and the host
+#                contract and portable suites with zep_add_host_contract_tests
+#   Sandbox      the sandbox host with its control surface and its
+#                registration of extension classes, zep-sandbox with its
+#                extensions module, and zep_add_scenario_tests (sandbox builds)
+#   Testing      the GoogleTest kit and the sandbox's setup for the contract
+#                suites (sandbox builds, with GoogleTest)
+#
+# The package's library target and the .pc file name the sandbox only in a
+# build with it, and then only for what links the library into a program.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -14,42 +24,69 @@ set(ZEP_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ZEPPrdPccAdaptors)
 set(ZEP_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 set(ZEP_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
 set(ZEP_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZEPPrdPccAdaptors)
+set(ZEP_INSTALL_CONTRACTDIR ${CMAKE_INSTALL_DATADIR}/ZEPPrdPccAdaptors/contract)
 
-# The host's declarations, the library's class headers, the sandbox's
-# control surface and its registration of extension classes, side by side
-# as the sources include them. A folder's
-# *_internal.h headers stay behind.
-file(GLOB zep_public_headers CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/host/*.h ${PROJECT_SOURCE_DIR}/module/*.h ${PROJECT_SOURCE_DIR}/attributes/*.h
+# ---------------------------------------------------------------- Runtime and Development
+
+file(GLOB zep_class_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/module/*.h ${PROJECT_SOURCE_DIR}/attributes/*.h
      ${PROJECT_SOURCE_DIR}/properties/*.h ${PROJECT_SOURCE_DIR}/adaptors/*.h)
-list(FILTER zep_public_headers EXCLUDE REGEX "_internal\\.h$")
-install(FILES ${zep_public_headers} ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandbox.h
-              ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandboxExtension.h
-        DESTINATION ${ZEP_INSTALL_INCLUDEDIR})
+file(GLOB zep_host_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.h)
+list(FILTER zep_class_headers EXCLUDE REGEX "_internal\\.h$")
+install(FILES ${zep_class_headers} ${zep_host_headers} DESTINATION ${ZEP_INSTALL_INCLUDEDIR} COMPONENT Development)
 
-# The adaptor library finds the sandbox host beside it; zep-sandbox finds
-# both from bin/, and its extensions module from lib/zep-sandbox/.
-set_target_properties(ZEPPrdPccAdaptors PROPERTIES INSTALL_RPATH "$ORIGIN")
-set_target_properties(ZEPSandboxExtensions PROPERTIES INSTALL_RPATH "$ORIGIN/..")
-install(TARGETS ZEPSandboxHost ZEPPrdPccAdaptors LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR})
-install(TARGETS ZEPSandboxExtensions LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR}/zep-sandbox)
-install(TARGETS zep-sandbox RUNTIME DESTINATION ${ZEP_INSTALL_BINDIR})
-
-# The GoogleTest kit: its headers beside ZEPSandbox.h, its archive in lib/.
-if(TARGET ZEPSandboxTesting)
-  set(ZEP_INSTALLS_TESTING_KIT TRUE)
-  set(ZEP_TESTING_KIT_ARCHIVE ${CMAKE_STATIC_LIBRARY_PREFIX}ZEPSandboxTesting${CMAKE_STATIC_LIBRARY_SUFFIX})
-  install(FILES ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxTest.h
-                ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxMatchers.h
-          DESTINATION ${ZEP_INSTALL_INCLUDEDIR})
-  install(TARGETS ZEPSandboxTesting ARCHIVE DESTINATION ${ZEP_INSTALL_LIBDIR})
-else()
-  set(ZEP_INSTALLS_TESTING_KIT FALSE)
+if(ZEP_WITH_SANDBOX)
+  # The library finds the sandbox host beside it.
+  set_target_properties(ZEPPrdPccAdaptors PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
+install(TARGETS ZEPPrdPccAdaptors LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR} COMPONENT Runtime
+        NAMELINK_COMPONENT Development)
+
+# The suites an integrator runs on a host, with the function that builds them.
+install(FILES ${PROJECT_SOURCE_DIR}/contract/ZEPHostSetup.h DESTINATION ${ZEP_INSTALL_CONTRACTDIR}
+        COMPONENT Development)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/contract/host ${PROJECT_SOURCE_DIR}/contract/portable
+        DESTINATION ${ZEP_INSTALL_CONTRACTDIR} COMPONENT Development)
+file(RELATIVE_PATH ZEP_CMAKEDIR_TO_CONTRACT /prefix/${ZEP_INSTALL_CMAKEDIR} /prefix/${ZEP_INSTALL_CONTRACTDIR})
+
+# ---------------------------------------------------------------- Sandbox and Testing
+
+set(ZEP_INSTALLS_SANDBOX ${ZEP_WITH_SANDBOX})
+set(ZEP_INSTALLS_TESTING_KIT FALSE)
+if(ZEP_WITH_SANDBOX)
+  set_target_properties(ZEPSandboxExtensions PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+  install(TARGETS ZEPSandboxHost LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR} COMPONENT Sandbox NAMELINK_COMPONENT Sandbox)
+  install(TARGETS ZEPSandboxExtensions LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR}/zep-sandbox COMPONENT Sandbox)
+  install(TARGETS zep-sandbox RUNTIME DESTINATION ${ZEP_INSTALL_BINDIR} COMPONENT Sandbox)
+  install(FILES ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandbox.h ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandboxExtension.h
+          DESTINATION ${ZEP_INSTALL_INCLUDEDIR} COMPONENT Sandbox)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/ZEPScenarioTests.cmake DESTINATION ${ZEP_INSTALL_CMAKEDIR} COMPONENT Sandbox)
+
+  # The GoogleTest kit: its headers beside ZEPSandbox.h, its archive in lib/;
+  # and the sandbox's setup, so that the installed contract suites run on
+  # the installed sandbox.
+  if(TARGET ZEPSandboxTesting)
+    set(ZEP_INSTALLS_TESTING_KIT TRUE)
+    set(ZEP_TESTING_KIT_ARCHIVE ${CMAKE_STATIC_LIBRARY_PREFIX}ZEPSandboxTesting${CMAKE_STATIC_LIBRARY_SUFFIX})
+    install(FILES ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxTest.h
+                  ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxMatchers.h
+            DESTINATION ${ZEP_INSTALL_INCLUDEDIR} COMPONENT Testing)
+    install(TARGETS ZEPSandboxTesting ARCHIVE DESTINATION ${ZEP_INSTALL_LIBDIR} COMPONENT Testing)
+  endif()
+  if(TARGET ZEPSandboxHostSetup)
+    set(ZEP_SANDBOX_SETUP_ARCHIVE ${CMAKE_STATIC_LIBRARY_PREFIX}ZEPSandboxHostSetup${CMAKE_STATIC_LIBRARY_SUFFIX})
+    install(TARGETS ZEPSandboxHostSetup ARCHIVE DESTINATION ${ZEP_INSTALL_LIBDIR} COMPONENT Testing)
+  endif()
+endif()
+
+# ---------------------------------------------------------------- the package
 
 # The package's configuration names the installed files; their names come
 # from the targets, so the file is generated in two passes: the install
 # paths first, then the generator expressions.
+if(ZEP_WITH_SANDBOX)
+  set(ZEP_SANDBOX_SONAME "$<TARGET_SONAME_FILE_NAME:ZEPSandboxHost>")
+  set(ZEP_SANDBOX_FILE "$<TARGET_FILE_NAME:ZEPSandboxHost>")
+endif()
 configure_package_config_file(
   ${PROJECT_SOURCE_DIR}/cmake/ZEPPrdPccAdaptorsConfig.cmake.in
   ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfig.cmake.in
@@ -61,12 +98,21 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptors
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfig.cmake
               ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfigVersion.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/ZEPScenarioTests.cmake
-        DESTINATION ${ZEP_INSTALL_CMAKEDIR})
+              ${PROJECT_SOURCE_DIR}/cmake/ZEPHostContract.cmake
+        DESTINATION ${ZEP_INSTALL_CMAKEDIR} COMPONENT Development)
 
-# pkg-config finds the prefix from where the file lies.
+# pkg-config finds the prefix from where the file lies. A program that links
+# the library also needs its host's library; a module does not.
 file(RELATIVE_PATH ZEP_PKGCONFIG_TO_PREFIX /prefix/${ZEP_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" ZEP_PKGCONFIG_TO_PREFIX "${ZEP_PKGCONFIG_TO_PREFIX}")
+if(ZEP_WITH_SANDBOX)
+  set(ZEP_PKGCONFIG_DESCRIPTION "The product modeler's adaptor library, built for the sandbox host")
+  set(ZEP_PKGCONFIG_LIBS_PRIVATE "Libs.private: -lZEPSandboxHost")
+else()
+  set(ZEP_PKGCONFIG_DESCRIPTION "The product modeler's adaptor library, built for the host ${ZEP_HOST}")
+  set(ZEP_PKGCONFIG_LIBS_PRIVATE "")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/ZEPPrdPccAdaptors.pc.in ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptors.pc
                @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptors.pc DESTINATION ${ZEP_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptors.pc DESTINATION ${ZEP_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT Development)

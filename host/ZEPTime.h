@@ -11,9 +11,10 @@ class ZEP_HOST_API ZEPTime {
   // 1970-01-01 00:00:00 UTC.
   ZEPTime();
 
-  // Seconds since 1970-01-01 00:00:00 UTC (POSIX time). Accepts the range
-  // 0001-01-01 00:00:00 to 9999-12-31 23:59:59; answers 1 on success and 0,
-  // leaving the time unchanged, outside it.
+  // Seconds since 1970-01-01 00:00:00 UTC (POSIX time). Accepts at least the
+  // range 0001-01-01 00:00:00 to 9999-12-31 23:59:59 (a wider one is the
+  // host's choice); answers 1 on success and 0, leaving the time unchanged,
+  // outside what it accepts.
   int Settime_t(long long seconds);
   long long Gettime_t() const;
 

@@ -20,17 +20,19 @@ class ZEP_HOST_API ZEPUnicodeString {
   // The number of characters (code points), not bytes.
   int GetLengthInChar() const;
 
-  // Replaces every occurrence of `find`, left to right, in one pass: text
-  // that a replacement joins together is not looked at again. Answers the
-  // number of replacements; an empty `find` replaces nothing.
+  // Replaces the first occurrence of `find`, or every occurrence left to
+  // right in one pass (text that a replacement joins together is not looked
+  // at again): which of the two is the host's choice. Answers the number of
+  // replacements; an empty `find` replaces nothing.
   int ReplaceSubString(ZEPUnicodeString const& find, ZEPUnicodeString const& replacement);
 
   // Reads one number with a scanf-like format. The one format known is
-  // "%I64d": one signed 64-bit decimal integer, optional blanks around it, an
-  // optional sign, at least one digit and nothing else. Any other format
+  // "%I64d": one signed 64-bit decimal integer, optional blanks before it, an
+  // optional sign and at least one digit; whether other text may follow the
+  // number (blanks only, or anything) is the host's choice. Any other format
   // ("%lld" included) is a failed conversion. Answers 1 and writes *oValue on
   // success; answers 0 and leaves *oValue as it was otherwise (text out of
-  // range, other characters, another format, null format or oValue).
+  // range, no leading number, another format, null format or oValue).
   int ConvertToNum(long long* oValue, char const* format = "%I64d") const;
 
   // Never null; valid while the string lives and is not changed.

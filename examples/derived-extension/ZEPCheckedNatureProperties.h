@@ -8,8 +8,7 @@
 // is written. Every other nature, and the discipline and usage, are set by
 // the product modeler. SetApplicativeParameters reaches this setter through
 // the virtual table, so it refuses an empty nature there too (as a failed
-// nature: E_FAIL, the discipline and usage already set). Each call it
-// receives is recorded for the sandbox's readers (RecordExtensionCall).
+// nature: E_FAIL, the discipline and usage already set).
 class ZEPCheckedNatureProperties : public ZEPPrdPsiPLMPropertiesForApplicationAdaptor {
  public:
   HRESULT SetNatureValue(ZEPIValue* nature) override;

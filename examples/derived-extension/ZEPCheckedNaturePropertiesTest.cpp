@@ -3,14 +3,16 @@
 // anything is written, also when the product modeler's
 // SetApplicativeParameters calls the override.
 
-#include "ZEPCheckedNatureProperties.h"
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
 #include "ZEPPLMModelerEventActionType.h"
+#include "ZEPRecordedExtensions.h"
 #include "ZEPSandboxTest.h"
 
 #include <gmock/gmock.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,13 +32,13 @@ class CheckedNaturePropertiesTest : public ZEPSandboxTest {
                                         {"V_usage", ZEPSandbox::AttributeKind::String, false}});
     part = ZEPSandbox::CreateComponent(
         "Part", {ZEPSandbox::MakeExtension<ZEPEPsiModelAttributesPsiAdaptor2, ZEPIPsiModelAttributes>("Attributes"),
-                 ZEPSandbox::MakeExtension<ZEPCheckedNatureProperties>("Natures")});
-    properties = ZEPSandbox::FindExtensionAs<ZEPCheckedNatureProperties>(part, "Natures");
+                 ZEPSandbox::MakeExtension<ZEPRecordedCheckedNatureProperties>("Natures")});
+    properties = ZEPSandbox::FindExtensionAs<ZEPRecordedCheckedNatureProperties>(part, "Natures");
     ZEPSandbox::ClearJournal();
   }
 
   ZEPBaseUnknown_var part;
-  ZEPCheckedNatureProperties* properties = nullptr;
+  ZEPRecordedCheckedNatureProperties* properties = nullptr;
 };
 
 // A nature with text is the product modeler's, once its text is read:
@@ -46,7 +48,7 @@ TEST_F(CheckedNaturePropertiesTest, NatureWithTextIsSetByTheProductModeler) {
   ZEPIValue_var nature = ZEPSandbox::MakeString("Definition");
 
   ASSERT_HR(S_OK, properties->SetNatureValue(nature));
-  EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre("SetNatureValue(\"Definition\")"));
+  EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre("SetNatureValue(" + ZEPSandbox::LabelOf(nature) + ")"));
   std::vector<std::string> journal = JournalSteps();
   ASSERT_FALSE(journal.empty());
   EXPECT_EQ("ZEPIValue::GetTextValue", journal.front());
@@ -64,11 +66,10 @@ TEST_F(CheckedNaturePropertiesTest, RefusedNatureWritesNothing) {
     char const* what;
     ZEPIValue_var nature;
     HRESULT result;
-    char const* recorded;
     std::vector<std::string> journal;
   } const cases[] = {
-      {"empty", ZEPSandbox::MakeString(""), E_INVALIDARG, "SetNatureValue(\"\")", {"ZEPIValue::GetTextValue"}},
-      {"null", ZEPIValue_var(), E_FAIL, "SetNatureValue(null)", {}},
+      {"empty", ZEPSandbox::MakeString(""), E_INVALIDARG, {"ZEPIValue::GetTextValue"}},
+      {"null", ZEPIValue_var(), E_FAIL, {}},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,7 +77,8 @@ TEST_F(CheckedNaturePropertiesTest, RefusedNatureWritesNothing) {
     ZEPSandbox::ClearJournal();
 
     EXPECT_HR(c.result, properties->SetNatureValue(c.nature));
-    EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre(c.recorded));
+    std::string const recorded = c.nature == nullptr ? "null" : ZEPSandbox::LabelOf(c.nature);
+    EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre("SetNatureValue(" + recorded + ")"));
     EXPECT_EQ(c.journal, JournalSteps());
     EXPECT_THAT(part, HoldsAttribute("V_nature"));
     EXPECT_THAT(ZEPSandbox::Events(), IsEmpty());
@@ -94,7 +96,7 @@ TEST_F(CheckedNaturePropertiesTest, ApplicativeParametersReachTheOverride) {
   ZEPIValue_var nature = ZEPSandbox::MakeString("");
 
   EXPECT_HR(E_FAIL, properties->SetApplicativeParameters(discipline, usage, nature));
-  EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre("SetNatureValue(\"\")"));
+  EXPECT_THAT(ExtensionCallsOf(properties), ElementsAre("SetNatureValue(" + ZEPSandbox::LabelOf(nature) + ")"));
   EXPECT_EQ("MechanicalDiscipline", ZEPSandbox::DisciplineOf(part));
   EXPECT_THAT(part, HoldsAttribute("V_discipline", "MechanicalDiscipline"));
   EXPECT_THAT(part, HoldsAttribute("V_usage", "Assembly"));

@@ -3,7 +3,7 @@
 // product modeler's setter.
 
 #include "ZEPPLMModelerEventActionType.h"
-#include "ZEPQuantityModelAttributes.h"
+#include "ZEPRecordedExtensions.h"
 #include "ZEPSandboxTest.h"
 
 #include <gmock/gmock.h>
@@ -27,15 +27,16 @@ class QuantityModelAttributesTest : public ZEPSandboxTest {
     ZEPSandbox::DefineLateType("Bracket", {{"V_quantity", ZEPSandbox::AttributeKind::Integer, false},
                                            {"V_mass", ZEPSandbox::AttributeKind::Real, false}});
     bracket = ZEPSandbox::CreateComponent(
-        "Bracket", {ZEPSandbox::MakeExtension<ZEPQuantityModelAttributes, ZEPIPsiModelAttributes>("Quantities")});
+        "Bracket",
+        {ZEPSandbox::MakeExtension<ZEPRecordedQuantityModelAttributes, ZEPIPsiModelAttributes>("Quantities")});
     modelAttributes = bracket;
-    quantities = ZEPSandbox::FindExtensionAs<ZEPQuantityModelAttributes>(bracket, "Quantities");
+    quantities = ZEPSandbox::FindExtensionAs<ZEPRecordedQuantityModelAttributes>(bracket, "Quantities");
     ZEPSandbox::ClearJournal();
   }
 
   ZEPBaseUnknown_var bracket;
   ZEPIPsiModelAttributes_var modelAttributes;
-  ZEPQuantityModelAttributes* quantities = nullptr;
+  ZEPRecordedQuantityModelAttributes* quantities = nullptr;
 };
 
 // A negative quantity is written as zero; zero and above as they are.

@@ -25,10 +25,30 @@ cmake --build "$work/project"
 rm -rf "$prefix"
 cmake --install "$work/project" --prefix "$prefix" >/dev/null
 
+# The component Runtime is exactly what a host loads: the library, by its
+# versioned name and its soname.
+runtime="$work/runtime"
+rm -rf "$runtime"
+cmake --install "$work/project" --prefix "$runtime" --component Runtime >/dev/null
+shipped_files="$(cd "$runtime" && find . \( -type f -o -type l \) | LC_ALL=C sort | tr '\n' ' ')"
+if [ "$shipped_files" != "./lib/libZEPPrdPccAdaptors.so.1 ./lib/libZEPPrdPccAdaptors.so.1.0.0 " ]; then
+  echo "the component Runtime installs: $shipped_files" >&2
+  exit 1
+fi
+
 cmake -S "$here" -B "$work/downstream" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DZEP_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$work/downstream"
 ctest --test-dir "$work/downstream" --output-on-failure
+# The module that ships names nothing of the sandbox: no library it needs,
+# no symbol it imports.
+shipped="$work/downstream/libzep-derived-extension.so"
+[ -f "$shipped" ] || { echo "no module $shipped was built" >&2; exit 1; }
+if readelf -d "$shipped" | grep -q 'NEEDED.*ZEPSandbox' || nm -D --undefined-only "$shipped" | grep -q ZEPSandbox; then
+  readelf -d "$shipped" >&2
+  echo "the module that ships, $shipped, depends on the sandbox host" >&2
+  exit 1
+fi
 # ctest runs each GoogleTest case in a process of its own; a user also runs
 # the program whole, where the cases follow one another in one process.
 "$work/downstream/zep-derived-extension-tests" --gtest_brief=1

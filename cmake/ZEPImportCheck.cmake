@@ -1,0 +1,28 @@
+# The import gate: what a built adaptor library imports from its host and
+# from the runtimes, against the committed baseline abi/libZEPPrdPccAdaptors.imports.
+#
+# zep_add_import_check(<library target> [NAME <test name>])
+# The host section is compared in every build without sanitizers or fuzzer
+# instrumentation (whose runtimes add imports of their own); the runtime
+# section only in a build like the baseline's (g++, RelWithDebInfo), since
+# what inlining leaves to the C++ runtime differs with compiler and level.
+set(ZEP_IMPORTS_BASELINE ${CMAKE_CURRENT_LIST_DIR}/../abi/libZEPPrdPccAdaptors.imports)
+set(ZEP_IMPORTS_CHECK ${CMAKE_CURRENT_LIST_DIR}/../abi/check-imports)
+
+function(zep_add_import_check target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME" "")
+  if(NOT arg_NAME)
+    set(arg_NAME ZEPImportsBaseline)
+  endif()
+  if(ZEP_SANITIZE OR ZEP_FUZZ)
+    add_test(NAME ${arg_NAME}
+             COMMAND sh -c "echo 'skipped: the sanitizers and the fuzzer add imports of their own'; exit 77")
+    set_tests_properties(${arg_NAME} PROPERTIES SKIP_RETURN_CODE 77)
+    return()
+  endif()
+  set(scope)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo"))
+    set(scope --host-only)
+  endif()
+  add_test(NAME ${arg_NAME} COMMAND ${ZEP_IMPORTS_CHECK} ${scope} ${ZEP_IMPORTS_BASELINE} $<TARGET_FILE:${target}>)
+endfunction()
