@@ -67,6 +67,7 @@ ZEPVar<Interface> Dictionary(char const* isA) {
     ZEPBaseUnknownState state;
     state.faces = &DictionaryFaces<Interface>;
     state.isA = isA;
+    state.counted = false;
     Adopt(made, std::move(state));
     return made;
   }();

@@ -71,7 +71,6 @@ TypeObject::TypeObject(std::string name, TypeObject const* parent, bool basic)
   ZEPBaseUnknownState state;
   state.faces = &TypeFaces;
   state.isA = "ZEPAltType";
-  state.registered = true;
   Adopt(this, std::move(state));
 }
 

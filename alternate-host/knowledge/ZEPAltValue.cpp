@@ -173,7 +173,6 @@ Made* Registered(Made* made, FaceFinder faces, char const* isA) {
   ZEPBaseUnknownState state;
   state.faces = faces;
   state.isA = isA;
-  state.registered = true;
   Adopt(made, std::move(state));
   return made;
 }

@@ -25,7 +25,6 @@ void TakeFace(ZEPPLMClientCoreEntityData* component, ZEPBaseUnknown* object, std
   ZEPBaseUnknownState state;
   state.component = component;
   state.isA = std::move(isA);
-  state.registered = true;
   Adopt(object, std::move(state));
   if (--ZEPBaseUnknownAccess::Count(*object) > 0) ++component->holds;
 }

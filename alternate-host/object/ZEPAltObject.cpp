@@ -40,15 +40,17 @@ long Faults() {
   return faultCount;
 }
 
-void Adopt(ZEPBaseUnknown* object, ZEPBaseUnknownState state) {
-  bool const registered = state.registered;
-  ZEPBaseUnknownState*& slot = ZEPBaseUnknownAccess::State(*object);
-  delete slot;
-  slot = new ZEPBaseUnknownState(std::move(state));
-  if (!registered) return;
+void Register(ZEPBaseUnknown* object) {
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.mutex);
   registry.objects.insert(object);
+}
+
+void Adopt(ZEPBaseUnknown* object, ZEPBaseUnknownState state) {
+  if (!state.counted) Forget(object);
+  ZEPBaseUnknownState*& slot = ZEPBaseUnknownAccess::State(*object);
+  delete slot;
+  slot = new ZEPBaseUnknownState(std::move(state));
 }
 
 void Forget(ZEPBaseUnknown* object) {
@@ -62,7 +64,8 @@ long HeldReferences() {
   std::lock_guard<std::mutex> guard(registry.mutex);
   long sum = 0;
   for (ZEPBaseUnknown* object : registry.objects) {
-    long const count = ZEPBaseUnknownAccess::Count(*object) - ZEPBaseUnknownAccess::State(*object)->hostReferences;
+    ZEPBaseUnknownState const* state = ZEPBaseUnknownAccess::State(*object);
+    long const count = ZEPBaseUnknownAccess::Count(*object) - (state != nullptr ? state->hostReferences : 0);
     if (count > 0) sum += count;
   }
   return sum;

@@ -24,8 +24,8 @@ using FaceFinder = void* (*)(ZEPBaseUnknown* self, IID const& iid);
 struct ZEPBaseUnknownState {
   ZEPPLMClientCoreEntityData* component = nullptr;
   ZEPAlternateHostInternal::FaceFinder faces = nullptr;
-  std::string isA;  // empty on a component's own faces: they answer its late type
-  bool registered = false;
+  std::string isA;          // empty on a component's own faces: they answer its late type
+  bool counted = true;      // false: left out of HeldReferences
   long hostReferences = 0;  // the host's own for good, left out of HeldReferences
 };
 
@@ -39,10 +39,12 @@ std::mutex& HostLock();
 // written to stderr.
 void RecordFault(char const* what);
 
-// Gives a new object its state; with state.registered, HeldReferences
-// counts it until its destructor runs.
-void Adopt(ZEPBaseUnknown* object, ZEPBaseUnknownState state);
+// Every object is among those HeldReferences sums from its construction to
+// its destruction, unless its state says otherwise.
+void Register(ZEPBaseUnknown* object);
 void Forget(ZEPBaseUnknown* object);
+// Gives an object its state.
+void Adopt(ZEPBaseUnknown* object, ZEPBaseUnknownState state);
 
 // The face of `object` for `iid` (not counted) and, in oHolder, the object
 // whose count a handed-out face takes; null when there is none.

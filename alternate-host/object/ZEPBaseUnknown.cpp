@@ -12,10 +12,12 @@
 
 using ZEPAlternateHostInternal::ComponentOf;
 
-ZEPBaseUnknown::ZEPBaseUnknown() : _refCount(1), _state(nullptr) {}
+ZEPBaseUnknown::ZEPBaseUnknown() : _refCount(1), _state(nullptr) {
+  ZEPAlternateHostInternal::Register(this);
+}
 
 ZEPBaseUnknown::~ZEPBaseUnknown() {
-  if (_state != nullptr && _state->registered) ZEPAlternateHostInternal::Forget(this);
+  ZEPAlternateHostInternal::Forget(this);
   delete _state;
 }
 
