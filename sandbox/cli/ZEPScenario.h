@@ -72,7 +72,7 @@ struct ObjectSpec {
   std::string name;
   std::string lateType;
   std::vector<ExtensionUse> extensions;
-  ZEPSandbox::ComponentOptions faces;
+  ZEPSandbox::ComponentOptions faces;  // its faces and broken promises
   std::vector<InitialAttribute> attributes;
   SourcePosition at;
 };
@@ -157,6 +157,7 @@ struct Scenario {
   std::vector<TypeDeclaration> productTypes;
   bool parmDictionary = true;
   bool typeDictionary = true;
+  ZEPSandbox::HostChoices host;
   std::vector<LateTypeSpec> lateTypes;
   std::vector<ObjectSpec> objects;
   // Each after every value it names, so that making them in turn makes no

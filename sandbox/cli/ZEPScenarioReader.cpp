@@ -1,4 +1,4 @@
-// A scenario's types, services, data model and objects.
+// A scenario's types, services, host choices, data model and objects.
 
 #include "ZEPScenarioReading.h"
 
@@ -21,14 +21,15 @@ std::string Owned(std::string const& owner, std::string const& name) {
 Scenario ScenarioReading::Read() {
   Node root = _source.Root();
   Fields(root, "the scenario",
-         {"description", "knowledgeTypes", "disciplineTypes", "productTypes", "services", "lateTypes", "objects",
-          "values", "faults", "steps", "expect"});
+         {"description", "knowledgeTypes", "disciplineTypes", "productTypes", "services", "host", "lateTypes",
+          "objects", "values", "faults", "steps", "expect"});
   _scenario.path = _source.Path();
   if (auto node = Optional(root, "description")) _scenario.description = Text(*node, "\"description\"");
   if (auto node = Optional(root, "knowledgeTypes")) ReadKnowledgeTypes(*node);
   if (auto node = Optional(root, "disciplineTypes")) ReadDisciplineTypes(*node);
   if (auto node = Optional(root, "productTypes")) ReadProductTypes(*node);
   if (auto node = Optional(root, "services")) ReadServices(*node);
+  if (auto node = Optional(root, "host")) ReadHostChoices(*node);
   if (auto node = Optional(root, "lateTypes")) ReadLateTypes(*node);
   if (auto node = Optional(root, "objects")) ReadObjects(*node);
   if (auto node = Optional(root, "values")) ReadValues(*node);
@@ -67,6 +68,30 @@ void ScenarioReading::ReadServices(Node const& node) {
   Fields(node, "\"services\"", {"parmDictionary", "typeDictionary"});
   if (auto flag = Optional(node, "parmDictionary")) _scenario.parmDictionary = Flag(*flag, "\"parmDictionary\"");
   if (auto flag = Optional(node, "typeDictionary")) _scenario.typeDictionary = Flag(*flag, "\"typeDictionary\"");
+}
+
+void ScenarioReading::ReadHostChoices(Node const& node) {
+  Fields(node, "\"host\"", {"replaceSubString", "convertToNum", "notifyDuringWrite"});
+  using Choices = ZEPSandbox::HostChoices;
+  if (auto choice = Optional(node, "replaceSubString")) {
+    std::string const text = Text(*choice, "\"replaceSubString\"");
+    if (text == "first") {
+      _scenario.host.replaceSubString = Choices::Replacement::FirstOccurrence;
+    } else if (text != "every") {
+      Fail(_source.ValueAt(*choice), "\"replaceSubString\" is \"every\" or \"first\", not " + Quoted(text));
+    }
+  }
+  if (auto choice = Optional(node, "convertToNum")) {
+    std::string const text = Text(*choice, "\"convertToNum\"");
+    if (text == "leadingNumber") {
+      _scenario.host.convertToNum = Choices::NumberText::LeadingNumber;
+    } else if (text != "whole") {
+      Fail(_source.ValueAt(*choice), "\"convertToNum\" is \"whole\" or \"leadingNumber\", not " + Quoted(text));
+    }
+  }
+  if (auto flag = Optional(node, "notifyDuringWrite")) {
+    _scenario.host.notifyDuringWrite = Flag(*flag, "\"notifyDuringWrite\"");
+  }
 }
 
 void ScenarioReading::ReadLateTypes(Node const& node) {
@@ -133,7 +158,7 @@ bool ScenarioReading::HasExtension(ObjectSpec const& object, std::string const& 
 
 void ScenarioReading::ReadObjects(Node const& node) {
   for (Node const& item : Items(node, "\"objects\"")) {
-    Fields(item, "an object", {"name", "lateType", "extensions", "faces", "attributes"});
+    Fields(item, "an object", {"name", "lateType", "extensions", "faces", "brokenPromises", "attributes"});
     ObjectSpec object;
     object.at = _source.ValueAt(item);
     Node name = Required(item, "name", "an object");
@@ -153,7 +178,8 @@ void ScenarioReading::ReadObjects(Node const& node) {
         object.extensions.push_back(ReadExtensionUse(extension, object));
       }
     }
-    if (auto faces = Optional(item, "faces")) object.faces = ReadFaces(*faces);
+    if (auto faces = Optional(item, "faces")) ReadFaces(*faces, object.faces);
+    if (auto promises = Optional(item, "brokenPromises")) ReadBrokenPromises(*promises, object.faces);
     if (auto attributes = Optional(item, "attributes")) {
       Expect(*attributes, attributes->value->is_object(), "an object's \"attributes\"", "an object");
       for (auto const& member : attributes->value->items()) {
@@ -183,13 +209,17 @@ ExtensionUse ScenarioReading::ReadExtensionUse(Node const& node, ObjectSpec cons
   return use;
 }
 
-ZEPSandbox::ComponentOptions ScenarioReading::ReadFaces(Node const& node) const {
+void ScenarioReading::ReadFaces(Node const& node, ZEPSandbox::ComponentOptions& faces) const {
   Fields(node, "\"faces\"", {"specializedEntity", "baseEntity", "knowledgeInstance"});
-  ZEPSandbox::ComponentOptions faces;
   if (auto flag = Optional(node, "specializedEntity")) faces.specializedEntity = Flag(*flag, "\"specializedEntity\"");
   if (auto flag = Optional(node, "baseEntity")) faces.baseEntity = Flag(*flag, "\"baseEntity\"");
   if (auto flag = Optional(node, "knowledgeInstance")) faces.knowledgeInstance = Flag(*flag, "\"knowledgeInstance\"");
-  return faces;
+}
+
+void ScenarioReading::ReadBrokenPromises(Node const& node, ZEPSandbox::ComponentOptions& faces) const {
+  Fields(node, "\"brokenPromises\"", {"nullIsA", "nullGetImpl"});
+  if (auto flag = Optional(node, "nullIsA")) faces.nullIsA = Flag(*flag, "\"nullIsA\"");
+  if (auto flag = Optional(node, "nullGetImpl")) faces.nullGetImpl = Flag(*flag, "\"nullGetImpl\"");
 }
 
 ZEPSandbox::AttributeDeclaration const& ScenarioReading::DeclaredAttribute(Node const& node, std::string const& name,

@@ -54,11 +54,12 @@ class ScenarioReading {
   HRESULT Code(Node const& node, std::string const& what) const;
   long WideCode(Node const& node, std::string const& what) const;
 
-  // Types, services, data model and objects.
+  // Types, services, host choices, data model and objects.
   void ReadKnowledgeTypes(Node const& node);
   void ReadDisciplineTypes(Node const& node);
   void ReadProductTypes(Node const& node);
   void ReadServices(Node const& node);
+  void ReadHostChoices(Node const& node);
   void ReadLateTypes(Node const& node);
   ZEPSandbox::AttributeDeclaration ReadAttributeDeclaration(Node const& node, LateTypeSpec const& type);
   LateTypeSpec const* FindLateType(std::string const& name) const;
@@ -66,7 +67,8 @@ class ScenarioReading {
   void ReadObjects(Node const& node);
   ExtensionUse ReadExtensionUse(Node const& node, ObjectSpec const& object);
   bool HasExtension(ObjectSpec const& object, std::string const& name) const;
-  ZEPSandbox::ComponentOptions ReadFaces(Node const& node) const;
+  void ReadFaces(Node const& node, ZEPSandbox::ComponentOptions& faces) const;
+  void ReadBrokenPromises(Node const& node, ZEPSandbox::ComponentOptions& faces) const;
   ZEPSandbox::AttributeDeclaration const& DeclaredAttribute(Node const& node, std::string const& name,
                                                             LateTypeSpec const& type) const;
   InitialAttribute ReadInitialAttribute(Node const& node, std::string const& name, LateTypeSpec const& type) const;

@@ -28,6 +28,7 @@ class Builder {
 
   void Build() {
     ZEPSandbox::Reset();
+    ZEPSandbox::SetHostChoices(_scenario.host);
     // The report shows trace lines itself.
     ZEPSandbox::SetTraceEcho(false);
     // Only a step's own calls are ever read from the journal, and only when

@@ -1,4 +1,5 @@
-// Journaled and faultable like the manager, with the same order of checks.
+// Journaled and faultable like the manager, with the same order of checks,
+// and an append, insertion or removal notifies as the manager's writes do.
 // The journal's argument is the attribute name; the detail the value, the
 // position ("2") or both ("2: 2024-05-01 00:00:00").
 //
@@ -68,6 +69,14 @@ HRESULT InsertAt(ZEPSandboxGapBuffer<Scalar>& values, std::size_t index, Scalar 
   return S_OK;
 }
 
+// The answer of a change that did `done`; a change made and answered as a
+// success notifies the object before it returns.
+HRESULT Finished(ZEPSandboxCall& call, ZEPPLMClientCoreEntityData* entity, int attribute, HRESULT done) {
+  HRESULT const answer = call.Finish(done);
+  if (SUCCEEDED(done) && SUCCEEDED(answer)) ZEPSandboxNotifyModification(entity, NameOf(entity, attribute));
+  return answer;
+}
+
 HRESULT Append(char const* operation, Access const& collection, int attribute, Kind kind, Scalar value) {
   ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(collection.entity), NameOf(collection.entity, attribute),
                       ZEPSandboxJournalOn() ? ZEPSandboxScalarText(value) : std::string());
@@ -75,7 +84,7 @@ HRESULT Append(char const* operation, Access const& collection, int attribute, K
   HRESULT hr = WithValues(collection, attribute, &kind, [&value](ZEPSandboxGapBuffer<Scalar>& values) {
     return InsertAt(values, values.Size(), std::move(value));
   });
-  return call.Finish(hr);
+  return Finished(call, collection.entity, attribute, hr);
 }
 
 }  // namespace
@@ -142,7 +151,7 @@ HRESULT ZEPPLMClientCoreAttrCollection::InsertDate(int position, ZEPTime const& 
                               return E_INVALIDARG;
                             return InsertAt(values, static_cast<std::size_t>(position - 1), std::move(date));
                           });
-  return call.Finish(hr);
+  return Finished(call, _entity, _attribute, hr);
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::Remove(int position) {
@@ -155,5 +164,5 @@ HRESULT ZEPPLMClientCoreAttrCollection::Remove(int position) {
                             values.Erase(static_cast<std::size_t>(position - 1));
                             return S_OK;
                           });
-  return call.Finish(hr);
+  return Finished(call, _entity, _attribute, hr);
 }

@@ -3,7 +3,9 @@
 // access (null entity, the key registered now for the object's modeler), the
 // attribute (name, kind, multiplicity), the
 // object still there; only then are values read or written. A refusal
-// touches neither the object nor the caller's out-value.
+// touches neither the object nor the caller's out-value. A write that stored
+// its value and answers success notifies the object when the host choices
+// say so (ZEPSandbox::HostChoices::notifyDuringWrite).
 //
 // An unset single-valued attribute reads as its kind's zero value (0, 0.0 or
 // the empty text) with S_FALSE: the read succeeds, and the code tells the
@@ -99,7 +101,10 @@ HRESULT Get(char const* operation, Access const& manager, ZEPString const& name,
 HRESULT Set(char const* operation, Access const& manager, ZEPString const& name, Kind kind, Scalar value) {
   ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(manager.entity), name.CastToCharPtr(), DetailOf(value));
   if (call.Refused()) return call.Result();
-  return call.Finish(WriteSingle(manager, name, kind, std::move(value)));
+  HRESULT const written = WriteSingle(manager, name, kind, std::move(value));
+  HRESULT const answer = call.Finish(written);
+  if (SUCCEEDED(written) && SUCCEEDED(answer)) ZEPSandboxNotifyModification(manager.entity, name.CastToCharPtr());
+  return answer;
 }
 
 }  // namespace

@@ -143,6 +143,24 @@ void ZEPSandboxSetRandomSource(ZEPSandbox::RandomSource source);
 // Value texts for journal details.
 std::string ZEPSandboxScalarText(ZEPSandbox::AttributeScalar const& value);
 
+// ---------------------------------------------------------------- notifications
+
+namespace ZEPSandboxNotifications {
+// ZEPSandbox::HostChoices::notifyDuringWrite, read with a relaxed load on
+// every write.
+extern std::atomic<bool> duringWrite;
+}  // namespace ZEPSandboxNotifications
+
+// Delivers AfterAttributeModification(attribute) to the object's action
+// face, as ZEPSandbox::HostChoices says, after a write that succeeded.
+// Takes no lock while the face runs, so the face may call the client core.
+void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, std::string const& attribute);
+
+inline void ZEPSandboxNotifyModification(ZEPPLMClientCoreEntityData* entity, std::string const& attribute) {
+  if (ZEPSandboxNotifications::duringWrite.load(std::memory_order_relaxed))
+    ZEPSandboxDeliverModification(entity, attribute);
+}
+
 // ---------------------------------------------------------------- events
 
 void ZEPSandboxRecordEvent(ZEPSandbox::Event event);

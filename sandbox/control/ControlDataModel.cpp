@@ -67,6 +67,8 @@ ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<Exte
   std::shared_ptr<ZEPSandboxLateType const> type = ZEPSandboxFindLateType(lateType);
   if (type == nullptr) return ZEPBaseUnknown_var();
   ZEPSandboxComponent& component = ZEPSandboxObjects::CreateComponent(lateType, type->modeler);
+  component.nullIsA = options.nullIsA;
+  component.nullGetImpl = options.nullGetImpl;
   ZEPPLMClientCoreEntityData* data = ZEPSandboxNewEntityData(std::move(type), component);
   // The component's hold, given back when the component itself goes: its
   // managers and members may outlive it and then answer E_FAIL.

@@ -23,6 +23,7 @@ void Reset() {
   ZEPSandboxObjects::DestroyAllComponents();
   ZEPSandboxResetClientCore();
   ZEPSandboxResetKnowledge();
+  SetHostChoices(HostChoices());
   ZEPSandboxRecording::journalOn.store(true, std::memory_order_relaxed);
   ZEPSandboxRecording::ledgerOn.store(true, std::memory_order_relaxed);
   ZEPSandboxRecording::stringLifetimesOn.store(false, std::memory_order_relaxed);

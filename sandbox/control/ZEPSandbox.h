@@ -37,7 +37,9 @@
 //              "ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices",
 //              "ZEPPLMCommonPrivateEventServices::LogPLMEvent",
 //              "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDelete" (each base
-//              notification that runs),
+//              notification that runs; AfterAttributeModification also for
+//              the client core's notification during a write, see
+//              HostChoices),
 //              "ZEPCkeGlobalFunctions::GetParmDictionary",
 //              "ZEPGlobalFunctions::GetTypeDictionary",
 //              "ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue",
@@ -122,9 +124,10 @@ namespace ZEPSandbox {
 
 // Back to an empty host: no late types, components, values, discipline or
 // product types, faults, journal, extension calls, events or trace lines;
-// services available again. What a loaded module may still hold survives:
-// issued keys and their registrations, the registered extension classes, the
-// dictionaries, the basic knowledge types and the trace channels. Components whose members are still referenced are
+// services available again; the default host choices. What a loaded module
+// may still hold survives: issued keys and their registrations, the
+// registered extension classes, the dictionaries, the basic knowledge types
+// and the trace channels. Components whose members are still referenced are
 // detached (IsNull answers non-zero and their faces refuse work) and listed by the ledger.
 ZEP_SANDBOX_API void Reset();
 
@@ -180,10 +183,19 @@ ExtensionSpec MakeExtension(std::string name) {
 // Which of the host's own faces a component gets. Turning one off is how a
 // test makes "the object has no specialized entity" or "no knowledge
 // instance".
+//
+// The broken promises are answers no real host may give, for a test of what
+// a module survives. They change only what a module's call answers: the
+// sandbox's own records (labels, events, the ledger) keep the true type and
+// implementation, and QueryInterface routes as ever.
 struct ComponentOptions {
   bool specializedEntity = true;
   bool baseEntity = true;
   bool knowledgeInstance = true;
+  // IsA() on the component's implementation answers null (journaled "null").
+  bool nullIsA = false;
+  // GetImpl() on every member of the component answers null.
+  bool nullGetImpl = false;
 };
 
 // Makes a component of a declared late type: its implementation, the host's
@@ -326,6 +338,47 @@ ZEP_SANDBOX_API std::map<std::string, std::string> InstanceValues(ZEPBaseUnknown
 // handle.
 ZEP_SANDBOX_API void SetParmDictionaryAvailable(bool available);
 ZEP_SANDBOX_API void SetTypeDictionaryAvailable(bool available);
+
+// ---------------------------------------------------------------- host choices
+//
+// Where the host's declarations leave a host free, the sandbox answers one
+// way by default and the other way on request, so that a module can be run
+// under each. Reset gives the defaults back. The choices hold for the whole
+// process and every thread; change them between calls, not during one.
+//
+// Reference counting is no choice here: each member of a component keeps
+// its own count, which only the faces of that one member share (the host's
+// faces and the library's classes answer one interface each), so it counts
+// as a host that counts each face apart does. A count shared by all the
+// faces of a component would only forgive a release made on the wrong face,
+// and the ledger could no longer tell which face a module kept.
+struct HostChoices {
+  enum class Replacement { EveryOccurrence, FirstOccurrence };
+  enum class NumberText { WholeText, LeadingNumber };
+
+  // ZEPUnicodeString::ReplaceSubString: every occurrence, left to right in
+  // one pass (the default); or only the first. It answers how many it
+  // replaced either way.
+  Replacement replaceSubString = Replacement::EveryOccurrence;
+  // ZEPUnicodeString::ConvertToNum with "%I64d": the whole text is the
+  // number, blanks around it allowed (the default); or a number that begins
+  // the text is read (blanks, an optional sign, at least one digit) and
+  // whatever follows it is left unread ("86400abc" reads 86400). Out of
+  // range, no digit or another format fails either way.
+  NumberText convertToNum = NumberText::WholeText;
+  // On: once an attribute manager's Set* or an attribute collection's
+  // Append*, InsertDate or Remove has written and answers success, the
+  // client core calls AfterAttributeModification(<attribute name>) on the
+  // object's ZEPPLMClientCoreInformSEOnActionAdaptor face, if it has one,
+  // before the write returns, and ignores its answer. The delivery is
+  // journaled as that operation on the face, with the detail "notification"
+  // and the face's answer; it cannot be faulted. A write made while a
+  // notification is being delivered on the same thread notifies no one.
+  bool notifyDuringWrite = false;
+};
+
+ZEP_SANDBOX_API void SetHostChoices(HostChoices const& choices);
+ZEP_SANDBOX_API HostChoices GetHostChoices();
 
 // ---------------------------------------------------------------- keys
 //

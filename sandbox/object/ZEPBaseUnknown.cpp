@@ -25,6 +25,13 @@ void Record(char const* operation, ZEPBaseUnknown const* object, std::string det
       ZEPSandbox::JournalEntry{operation, ZEPBaseUnknownAccess::Label(object), std::string(), std::move(detail), {}});
 }
 
+// The component the object is a member of, or null: where the promises it
+// may be made to break are kept.
+ZEPSandboxComponent const* ComponentOfMember(ZEPBaseUnknown const* object) {
+  ZEPBaseUnknownState const* state = ZEPBaseUnknownAccess::State(object);
+  return state != nullptr ? state->component : nullptr;
+}
+
 // Gives up one reference. Answers the count after the call and whether this
 // call must destroy the object; a call that finds no reference is refused.
 struct Drop {
@@ -236,8 +243,10 @@ ZEPMetaClass const* ZEPBaseUnknown::GetMetaObject() const {
 }
 
 char const* ZEPBaseUnknown::IsA() const {
-  char const* typeName = ZEPBaseUnknownAccess::TypeName(this);
-  if (JournalOn()) Record("ZEPBaseUnknown::IsA", this, typeName);
+  ZEPSandboxComponent const* component = ComponentOfMember(this);
+  bool const broken = component != nullptr && component->nullIsA && component->implementation == this;
+  char const* typeName = broken ? nullptr : ZEPBaseUnknownAccess::TypeName(this);
+  if (JournalOn()) Record("ZEPBaseUnknown::IsA", this, broken ? "null" : typeName);
   return typeName;
 }
 
@@ -246,7 +255,9 @@ int ZEPBaseUnknown::IsAKindOf(char const* typeName) const {
 }
 
 ZEPBaseUnknown* ZEPBaseUnknown::GetImpl(int) const {
-  ZEPBaseUnknown* implementation = ZEPBaseUnknownAccess::Implementation(this);
+  ZEPSandboxComponent const* component = ComponentOfMember(this);
+  bool const broken = component != nullptr && component->nullGetImpl;
+  ZEPBaseUnknown* implementation = broken ? nullptr : ZEPBaseUnknownAccess::Implementation(this);
   if (JournalOn()) Record("ZEPBaseUnknown::GetImpl", this, ZEPBaseUnknownAccess::Label(implementation));
   return implementation;
 }

@@ -33,6 +33,10 @@ struct ZEPSandboxComponent {
   std::shared_ptr<void> clientCoreData;  // the client core's ZEPPLMClientCoreEntityData
   std::shared_ptr<void> knowledgeData;   // the knowledge instance's data
   bool detached = false;                 // destroyed while members were still referenced
+  // The broken promises of ZEPSandbox::ComponentOptions; set before the
+  // component is handed out, read only after.
+  bool nullIsA = false;
+  bool nullGetImpl = false;
 };
 
 // What the host keeps per object; null for an object that no sandbox code
@@ -63,6 +67,13 @@ ZEPSandboxComponent& CreateComponent(std::string const& lateType, std::string co
 // part of its label.
 void Attach(ZEPSandboxComponent& component, ZEPBaseUnknown* member, std::string const& name,
             std::vector<ZEPSandboxFace> faces);
+
+// The face of `iid` that the component's QueryInterface would answer, with
+// one reference added to the member that owns it, without a journal entry;
+// answers that member (the caller gives the reference back with
+// ZEPBaseUnknownAccess::ReleaseReference), or null, with a null `oFace`,
+// when the component is detached or has no such face.
+ZEPBaseUnknown* TakeFace(ZEPSandboxComponent const& component, IID const& iid, void*& oFace);
 
 // The component of any member, or null.
 ZEPSandboxComponent* ComponentOf(ZEPBaseUnknown const* anyMember);

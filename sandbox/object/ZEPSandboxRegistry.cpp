@@ -117,6 +117,22 @@ void Attach(ZEPSandboxComponent& component, ZEPBaseUnknown* member, std::string 
   for (ZEPSandboxFace& face : faces) component.faces.push_back(face);
 }
 
+ZEPBaseUnknown* TakeFace(ZEPSandboxComponent const& component, IID const& iid, void*& oFace) {
+  oFace = nullptr;
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  // A component that is not detached holds the registry's reference on each
+  // member, so the owner found cannot be on its way out.
+  if (component.detached) return nullptr;
+  for (ZEPSandboxFace const& candidate : component.faces) {
+    if (candidate.iid != iid) continue;
+    ZEPBaseUnknownAccess::AddReference(candidate.object);
+    oFace = candidate.face;
+    return candidate.object;
+  }
+  return nullptr;
+}
+
 ZEPSandboxComponent* ComponentOf(ZEPBaseUnknown const* anyMember) {
   ZEPBaseUnknownState const* state = StateOf(anyMember);
   return state != nullptr ? state->component : nullptr;

@@ -1,10 +1,18 @@
 #include "ZEPUnicodeString.h"
 
+#include "ZEPSandboxStrings.h"
 #include "ZEPStringLifetimes.h"
 
 #include <climits>
 #include <cstring>
 #include <utility>
+
+namespace ZEPSandboxStrings {
+
+std::atomic<bool> replaceFirstOnly{false};
+std::atomic<bool> readLeadingNumber{false};
+
+}  // namespace ZEPSandboxStrings
 
 namespace {
 
@@ -16,9 +24,10 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// One signed 64-bit decimal integer with optional blanks around it, read
-// without any arithmetic that could overflow.
-bool ReadInteger(std::string const& text, long long& oValue) {
+// One signed 64-bit decimal integer with optional blanks before it, read
+// without any arithmetic that could overflow. With `whole`, only blanks may
+// follow it; otherwise anything may.
+bool ReadInteger(std::string const& text, bool whole, long long& oValue) {
   std::size_t at = 0;
   std::size_t const end = text.size();
   while (at < end && IsBlank(text[at])) ++at;
@@ -33,8 +42,10 @@ bool ReadInteger(std::string const& text, long long& oValue) {
     if (magnitude > (limit - digit) / 10ULL) return false;
     magnitude = magnitude * 10ULL + digit;
   }
-  while (at < end && IsBlank(text[at])) ++at;
-  if (at != end) return false;
+  if (whole) {
+    while (at < end && IsBlank(text[at])) ++at;
+    if (at != end) return false;
+  }
   if (!negative) {
     oValue = static_cast<long long>(magnitude);
   } else if (magnitude == static_cast<unsigned long long>(LLONG_MAX) + 1ULL) {
@@ -98,11 +109,13 @@ int ZEPUnicodeString::ReplaceSubString(ZEPUnicodeString const& find, ZEPUnicodeS
   std::string result;
   int replaced = 0;
   std::size_t from = 0;
+  bool const firstOnly = ZEPSandboxStrings::replaceFirstOnly.load(std::memory_order_relaxed);
   for (std::size_t hit = _utf8.find(pattern); hit != std::string::npos; hit = _utf8.find(pattern, from)) {
     result.append(_utf8, from, hit - from);
     result += substitute;
     from = hit + pattern.size();
     ++replaced;
+    if (firstOnly) break;
   }
   if (replaced == 0) return 0;
   result.append(_utf8, from, std::string::npos);
@@ -114,7 +127,8 @@ int ZEPUnicodeString::ConvertToNum(long long* oValue, char const* format) const 
   if (oValue == nullptr || format == nullptr) return 0;
   if (std::strcmp(format, "%I64d") != 0) return 0;
   long long value = 0;
-  if (!ReadInteger(_utf8, value)) return 0;
+  bool const whole = !ZEPSandboxStrings::readLeadingNumber.load(std::memory_order_relaxed);
+  if (!ReadInteger(_utf8, whole, value)) return 0;
   *oValue = value;
   return 1;
 }

@@ -1,0 +1,65 @@
+// The client core's notification of an attribute modification during the
+// write that made it, when the host choices ask for it.
+
+#include "ZEPBaseUnknownAccess.h"
+#include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
+#include "ZEPSandboxCall.h"
+#include "ZEPSandboxClientCore.h"
+#include "ZEPSandboxObjects.h"
+#include "ZEPSandboxRecording.h"
+
+namespace ZEPSandboxNotifications {
+
+std::atomic<bool> duringWrite{false};
+
+}  // namespace ZEPSandboxNotifications
+
+namespace {
+
+char const kNotification[] = "ZEPPLMClientCoreInformSEOnActionAdaptor::AfterAttributeModification";
+
+// Whether this thread is inside a delivery: a write that the face makes
+// then notifies no one, so a face that writes cannot recurse without end.
+thread_local bool delivering = false;
+
+// The face's reference and the thread's mark, given back however the face
+// returns.
+class Delivery {
+ public:
+  explicit Delivery(ZEPBaseUnknown* owner) : _owner(owner) { delivering = true; }
+  ~Delivery() {
+    delivering = false;
+    ZEPBaseUnknownAccess::ReleaseReference(_owner);
+  }
+  Delivery(Delivery const&) = delete;
+  Delivery& operator=(Delivery const&) = delete;
+
+ private:
+  ZEPBaseUnknown* _owner;
+};
+
+}  // namespace
+
+void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, std::string const& attribute) {
+  if (delivering || entity == nullptr) return;
+  ZEPSandboxComponent* component = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(entity->mutex);
+    if (!entity->GoneLocked()) component = entity->component;
+  }
+  // Components go only through the control surface, never while a module is
+  // writing to them, so the component outlives the lock.
+  if (component == nullptr) return;
+  void* face = nullptr;
+  ZEPBaseUnknown* owner = ZEPSandboxObjects::TakeFace(*component, IID_ZEPPLMClientCoreInformSEOnActionAdaptor, face);
+  if (owner == nullptr) return;
+  Delivery delivery(owner);
+  long entry = -1;
+  if (ZEPSandboxJournalOn()) {
+    entry = ZEPSandboxRecording::Append(
+        ZEPSandbox::JournalEntry{kNotification, ZEPSandboxObjects::LabelOf(owner), attribute, "notification", {}});
+  }
+  HRESULT const answer = static_cast<ZEPPLMClientCoreInformSEOnActionAdaptor*>(face)->AfterAttributeModification(
+      ZEPUnicodeString(attribute.c_str()));
+  if (entry >= 0) ZEPSandboxRecording::SetResult(entry, answer);
+}
