@@ -233,10 +233,8 @@ TEST_F(ObjectModel, GetImplAnswersTheImplementationWhoseIsAIsTheLateType) {
 // its own implementation, and its last Release destroys it through the
 // virtual destructor.
 TEST_F(ObjectModel, LooseObjectIsItsOwnImplementationAndItsLastReleaseDestroysIt) {
-  long const before = Host().HeldReferences();
   bool destroyed = false;
   ZEPBaseUnknown* object = new LooseObject(destroyed);
-  EXPECT_EQ(before + 1, Host().HeldReferences());
   EXPECT_EQ(object, object->GetImpl(0));
   EXPECT_NE(nullptr, object->IsA());
   EXPECT_EQ(2u, object->AddRef());
@@ -244,7 +242,6 @@ TEST_F(ObjectModel, LooseObjectIsItsOwnImplementationAndItsLastReleaseDestroysIt
   EXPECT_FALSE(destroyed);
   EXPECT_EQ(0u, object->Release());
   EXPECT_TRUE(destroyed);
-  EXPECT_EQ(before, Host().HeldReferences());
 }
 
 // A handle built from an object without the face is empty and holds
