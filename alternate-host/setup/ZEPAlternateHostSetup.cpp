@@ -73,6 +73,7 @@ class AlternateHost final : public ZEPHostSetup::Host {
     std::vector<Alt::ExtensionSpec> made;
     for (ZEPHostSetup::Extension const& extension : extensions) {
       Alt::ExtensionSpec spec{extension.name, extension.create(), {}};
+      if (spec.object == nullptr) continue;
       for (ZEPHostSetup::Face const& face : extension.faces) spec.faces.emplace_back(*face.iid, face.cast(spec.object));
       made.push_back(std::move(spec));
     }
