@@ -5,6 +5,7 @@
 
 #include "ZEPIInstance.h"
 #include "ZEPIList.h"
+#include "ZEPIPLMClientCoreEntity.h"
 #include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPIPsiModelAttributes.h"
 #include "ZEPVar.h"
@@ -165,6 +166,17 @@ TEST_F(ObjectModel, AnyFaceAnswersForTheWholeObject) {
       EXPECT_NE(0, part->IsEqual(face));
       face->Release();
     }
+    // The faces found this way work: the entity hands out its base entity, the
+    // instance records a value.
+    ZEPIPLMClientCoreSpecializedEntity* entity = QueryFace<ZEPIPLMClientCoreSpecializedEntity>(start);
+    ASSERT_NE(nullptr, entity) << from.name;
+    ZEPIPLMClientCoreEntity* baseEntity = nullptr;
+    EXPECT_HR(S_OK, entity->GetBaseEntity(Key(), baseEntity)) << from.name;
+    if (baseEntity != nullptr) baseEntity->Release();
+    entity->Release();
+    ZEPIInstance_var instance(start);
+    ASSERT_TRUE(instance != nullptr) << from.name;
+    EXPECT_HR(S_OK, instance->SetNamedValue("V_name", Host().MakeString(from.name))) << from.name;
     start->Release();
   }
   void* face = nullptr;
