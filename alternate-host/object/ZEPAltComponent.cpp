@@ -26,7 +26,8 @@ void TakeFace(ZEPPLMClientCoreEntityData* component, ZEPBaseUnknown* object, std
   state.component = component;
   state.isA = std::move(isA);
   Adopt(object, std::move(state));
-  if (--ZEPBaseUnknownAccess::Count(*object) > 0) ++component->holds;
+  std::atomic<long>& count = ZEPBaseUnknownAccess::Count(*object);
+  if (count > 0 && --count > 0) ++component->holds;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #define ZEPAltObject_h
 
 // The object model's inside: what the host keeps beside each object's count,
-// the registry of the objects it made, its lock and its record of faults.
+// the registry of live objects, the host's lock and its record of faults.
 // Internal to the host; the setup reaches it through ZEPAltHostControl.h.
 
 #include "ZEPBaseUnknown.h"
