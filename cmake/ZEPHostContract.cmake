@@ -24,6 +24,12 @@
 #            read back what a call did. A static archive linking HOST is usual.
 #   LIBRARY  the adaptor library built for HOST; without it only the host
 #            contract program is built.
+#   MUST_FAIL <Suite.Test>...
+#            for a control host, built to break a rule: the contract program
+#            is registered as one test per named contract test, which passes
+#            only when that test fails on HOST (gtest's "[  FAILED  ]" line),
+#            so that a suite that stopped catching the fault fails the build's
+#            tests. The portable program is not built.
 #   PREFIX   the programs' name prefix (default: HOST's name). Each test is
 #            registered with CTest under its program's name,
 #            "<PREFIX>HostContract.<Suite>.<Test>" and
@@ -50,7 +56,7 @@ if(NOT DEFINED ZEP_HOST_CONTRACT_SOURCE_DIR)
 endif()
 
 function(zep_add_host_contract_tests)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "HOST;SETUP;LIBRARY;PREFIX" "")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "HOST;SETUP;LIBRARY;PREFIX" "MUST_FAIL")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zep_add_host_contract_tests: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -83,6 +89,15 @@ function(zep_add_host_contract_tests)
   add_executable(${contract} ${contract_sources})
   target_include_directories(${contract} PRIVATE ${suites} ${suites}/host)
   target_link_libraries(${contract} PRIVATE ${arg_HOST} ${arg_SETUP} GTest::gtest_main Threads::Threads)
+  if(arg_MUST_FAIL)
+    foreach(test ${arg_MUST_FAIL})
+      string(REPLACE "." "\\." pattern "${test}")
+      add_test(NAME ${contract}.${test}.Fails COMMAND ${contract} --gtest_filter=${test})
+      set_tests_properties(${contract}.${test}.Fails PROPERTIES PASS_REGULAR_EXPRESSION "\\[  FAILED  \\] ${pattern}"
+                                                                  TIMEOUT 300)
+    endforeach()
+    return()
+  endif()
   gtest_discover_tests(${contract} TEST_PREFIX ${contract}. DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
   if(arg_LIBRARY)
