@@ -29,7 +29,7 @@
 #            is registered as one test per named contract test, which passes
 #            only when that test fails on HOST (gtest's "[  FAILED  ]" line),
 #            so that a suite that stopped catching the fault fails the build's
-#            tests. The portable program is not built.
+#            tests; labelled host-control. The portable program is not built.
 #   PREFIX   the programs' name prefix (default: HOST's name). Each test is
 #            registered with CTest under its program's name,
 #            "<PREFIX>HostContract.<Suite>.<Test>" and
@@ -94,7 +94,7 @@ function(zep_add_host_contract_tests)
       string(REPLACE "." "\\." pattern "${test}")
       add_test(NAME ${contract}.${test}.Fails COMMAND ${contract} --gtest_filter=${test})
       set_tests_properties(${contract}.${test}.Fails PROPERTIES PASS_REGULAR_EXPRESSION "\\[  FAILED  \\] ${pattern}"
-                                                                  TIMEOUT 300)
+                                                                  TIMEOUT 300 LABELS host-control)
     endforeach()
     return()
   endif()
