@@ -42,8 +42,8 @@ install(TARGETS ZEPPrdPccAdaptors LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR} COMP
         NAMELINK_COMPONENT Development)
 
 # The suites an integrator runs on a host, with the function that builds them.
-install(FILES ${PROJECT_SOURCE_DIR}/contract/ZEPHostSetup.h DESTINATION ${ZEP_INSTALL_CONTRACTDIR}
-        COMPONENT Development)
+install(FILES ${PROJECT_SOURCE_DIR}/contract/ZEPHostSetup.h ${PROJECT_SOURCE_DIR}/contract/ZEPContractResult.h
+        DESTINATION ${ZEP_INSTALL_CONTRACTDIR} COMPONENT Development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/contract/host ${PROJECT_SOURCE_DIR}/contract/portable
         DESTINATION ${ZEP_INSTALL_CONTRACTDIR} COMPONENT Development)
 file(RELATIVE_PATH ZEP_CMAKEDIR_TO_CONTRACT /prefix/${ZEP_INSTALL_CMAKEDIR} /prefix/${ZEP_INSTALL_CONTRACTDIR})

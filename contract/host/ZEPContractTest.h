@@ -7,6 +7,7 @@
 // declarations and ZEPHostSetup.h alone.
 
 #include "ZEPBaseUnknown.h"
+#include "ZEPContractResult.h"
 #include "ZEPHostSetup.h"
 #include "ZEPIID.h"
 #include "ZEPKweInstanceExtensionAdapter.h"
@@ -22,13 +23,6 @@
 #include <string>
 
 namespace ZEPContract {
-
-// A result code that prints by name ("E_INVALIDARG (0x80070057)").
-struct Result {
-  long code;
-  bool operator==(Result const& other) const { return code == other.code; }
-};
-void PrintTo(Result const& result, std::ostream* os);
 
 // The modeler of the suite's own objects, and its key: issued on first use
 // and registered for that modeler until the program ends.
@@ -64,11 +58,6 @@ Interface* QueryFace(ZEPBaseUnknown* object) {
 }
 
 }  // namespace ZEPContract
-
-#define EXPECT_HR(expected, actual) \
-  EXPECT_EQ(::ZEPContract::Result{static_cast<long>(expected)}, ::ZEPContract::Result{static_cast<long>(actual)})
-#define ASSERT_HR(expected, actual) \
-  ASSERT_EQ(::ZEPContract::Result{static_cast<long>(expected)}, ::ZEPContract::Result{static_cast<long>(actual)})
 
 // Every test starts from a host reset, with the suite's late type declared.
 class HostContractTest : public ::testing::Test {

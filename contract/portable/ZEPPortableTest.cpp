@@ -5,36 +5,8 @@
 #include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
 #include "ZEPTime.h"
 
-#include <cstdio>
 
 namespace ZEPPortable {
-
-void PrintTo(Result const& result, std::ostream* os) {
-  struct Named {
-    HRESULT code;
-    char const* name;
-  };
-  static Named const kNames[] = {
-      {S_OK, "S_OK"},
-      {S_FALSE, "S_FALSE"},
-      {E_NOTIMPL, "E_NOTIMPL"},
-      {E_NOINTERFACE, "E_NOINTERFACE"},
-      {E_FAIL, "E_FAIL"},
-      {E_UNEXPECTED, "E_UNEXPECTED"},
-      {E_ACCESSDENIED, "E_ACCESSDENIED"},
-      {E_INVALIDARG, "E_INVALIDARG"},
-      {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
-  };
-  char hex[24];
-  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(result.code) & 0xFFFFFFFFul);
-  for (Named const& named : kNames) {
-    if (named.code == result.code) {
-      *os << named.name << " (" << hex << ")";
-      return;
-    }
-  }
-  *os << hex;
-}
 
 std::optional<std::vector<Scalar>> Values(std::vector<Scalar> values) {
   return values;

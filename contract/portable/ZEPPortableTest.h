@@ -7,6 +7,7 @@
 // and result codes. Nothing here depends on which host runs it.
 
 #include "ZEPBaseUnknown.h"
+#include "ZEPContractResult.h"
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
 #include "ZEPHostSetup.h"
 #include "ZEPPrdInstanceExtensionAdapter.h"
@@ -23,13 +24,6 @@
 #include <vector>
 
 namespace ZEPPortable {
-
-// A result code that prints by name ("E_INVALIDARG (0x80070057)").
-struct Result {
-  long code;
-  bool operator==(Result const& other) const { return code == other.code; }
-};
-void PrintTo(Result const& result, std::ostream* os);
 
 using ZEPHostSetup::Date;
 using ZEPHostSetup::Scalar;
@@ -50,11 +44,6 @@ constexpr char const kPartType[] = "PCCMemBracket";
 constexpr char const kProductType[] = "Bracket";
 
 }  // namespace ZEPPortable
-
-#define EXPECT_HR(expected, actual) \
-  EXPECT_EQ(::ZEPPortable::Result{static_cast<long>(expected)}, ::ZEPPortable::Result{static_cast<long>(actual)})
-#define ASSERT_HR(expected, actual) \
-  ASSERT_EQ(::ZEPPortable::Result{static_cast<long>(expected)}, ::ZEPPortable::Result{static_cast<long>(actual)})
 
 // Every test starts from a host reset with the part's late type declared
 // for "PRODUCT", the modeler the loaded library holds the key of.
