@@ -73,7 +73,7 @@ HRESULT InsertAt(ZEPSandboxGapBuffer<Scalar>& values, std::size_t index, Scalar 
 // success notifies the object before it returns.
 HRESULT Finished(ZEPSandboxCall& call, ZEPPLMClientCoreEntityData* entity, int attribute, HRESULT done) {
   HRESULT const answer = call.Finish(done);
-  if (SUCCEEDED(done) && SUCCEEDED(answer)) ZEPSandboxNotifyModification(entity, NameOf(entity, attribute));
+  if (SUCCEEDED(done) && SUCCEEDED(answer)) ZEPSandboxNotifyModification(entity, NameOf(entity, attribute).c_str());
   return answer;
 }
 

@@ -154,9 +154,9 @@ extern std::atomic<bool> duringWrite;
 // Delivers AfterAttributeModification(attribute) to the object's action
 // face, as ZEPSandbox::HostChoices says, after a write that succeeded.
 // Takes no lock while the face runs, so the face may call the client core.
-void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, std::string const& attribute);
+void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, char const* attribute);
 
-inline void ZEPSandboxNotifyModification(ZEPPLMClientCoreEntityData* entity, std::string const& attribute) {
+inline void ZEPSandboxNotifyModification(ZEPPLMClientCoreEntityData* entity, char const* attribute) {
   if (ZEPSandboxNotifications::duringWrite.load(std::memory_order_relaxed))
     ZEPSandboxDeliverModification(entity, attribute);
 }

@@ -40,7 +40,7 @@ class Delivery {
 
 }  // namespace
 
-void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, std::string const& attribute) {
+void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, char const* attribute) {
   if (delivering || entity == nullptr) return;
   ZEPSandboxComponent* component = nullptr;
   {
@@ -60,6 +60,6 @@ void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, std::stri
         ZEPSandbox::JournalEntry{kNotification, ZEPSandboxObjects::LabelOf(owner), attribute, "notification", {}});
   }
   HRESULT const answer = static_cast<ZEPPLMClientCoreInformSEOnActionAdaptor*>(face)->AfterAttributeModification(
-      ZEPUnicodeString(attribute.c_str()));
+      ZEPUnicodeString(attribute));
   if (entry >= 0) ZEPSandboxRecording::SetResult(entry, answer);
 }

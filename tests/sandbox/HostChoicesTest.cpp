@@ -9,9 +9,11 @@
 #include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
 #include "ZEPSandboxExtension.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -384,6 +386,37 @@ TEST_F(WriteNotificationTest, AWriteDuringANotificationNotifiesNoOne) {
   EXPECT_HR(S_OK, manager.SetInteger("V_count", 5));
   EXPECT_EQ((std::vector<std::string>{"AfterAttributeModification(V_name)", "AfterAttributeModification(V_count)"}),
             Notified());
+}
+
+// Writers on several threads are each notified of their own writes: one
+// delivery per write, the face's references given back.
+TEST_F(WriteNotificationTest, WritersOnSeveralThreads) {
+  ZEPSandbox::SetHostChoices(Notifying());
+  ZEPSandbox::SetCallsJournaled(false);
+  ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+  int const kThreads = 4;
+  int const kWrites = 200;
+  std::vector<std::thread> writers;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    writers.emplace_back([this, thread] {
+      ZEPPLMClientCoreAttrMgr manager(watchedEntity, productKey);
+      ZEPPLMClientCoreAttrCollection collection(manager, "V_counts", 1);
+      for (int write = 0; write < kWrites; ++write) {
+        if ((write & 1) == 0) {
+          manager.SetInteger("V_count", thread * kWrites + write);
+        } else {
+          collection.AppendInteger(write);
+        }
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+
+  std::vector<std::string> const notified = Notified();
+  EXPECT_EQ(static_cast<std::size_t>(kThreads * kWrites), notified.size());
+  EXPECT_EQ(kThreads * kWrites / 2,
+            std::count(notified.begin(), notified.end(), std::string("AfterAttributeModification(V_count)")));
+  ZEPExpectBalancedSince(mark);
 }
 
 // An object without an action face, or one whose component is gone, is
