@@ -95,6 +95,27 @@ TEST_F(BrokenPromisesTest, SupportedTypeAnswersFailureWithoutAName) {
   }
 }
 
+// A null late type name is not made into a text: no host string is made
+// after IsA answers (on a host whose string made one from null, it would
+// read from the null pointer).
+TEST_F(BrokenPromisesTest, NoTextIsMadeOfANullName) {
+  MakeObjects(Promise{"IsA answers null", true, false});
+  ASSERT_FALSE(HasFatalFailure());
+  ZEPListValZEPIType_var types;
+  ZEPSandbox::JournalStringLifetimes(true);
+  ZEPSandbox::ClearJournal();
+
+  EXPECT_HR(E_FAIL, adapter->ListSupportedTypes(types));
+
+  ZEPSandbox::JournalStringLifetimes(false);
+  std::vector<ZEPSandbox::JournalEntry> const journal = ZEPJournal::Calls(ZEPSandbox::Journal());
+  int const named = ZEPJournal::IndexOf(journal, "ZEPBaseUnknown::IsA");
+  ASSERT_GE(named, 0) << ZEPJournal::Describe(journal);
+  std::vector<ZEPSandbox::JournalEntry> const after(journal.begin() + named + 1, journal.end());
+  EXPECT_EQ(0, ZEPJournal::Count(after, "ZEPUnicodeString::ZEPUnicodeString")) << ZEPJournal::Describe(journal);
+  EXPECT_EQ(0, types.Size());
+}
+
 // The action adaptor logs its event for the implementation it is given:
 // without one, the event log refuses the null object with E_INVALIDARG and
 // the notification answers that refusal, logging nothing. A null late type
