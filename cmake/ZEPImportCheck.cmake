@@ -2,10 +2,11 @@
 # from the runtimes, against the committed baseline abi/libZEPPrdPccAdaptors.imports.
 #
 # zep_add_import_check(<library target> [NAME <test name>])
-# The host section is compared in every build without sanitizers or fuzzer
-# instrumentation (whose runtimes add imports of their own); the runtime
-# section only in a build like the baseline's (g++, RelWithDebInfo), since
-# what inlining leaves to the C++ runtime differs with compiler and level.
+# In a build like the baseline's (g++, RelWithDebInfo) both sections must
+# match it exactly. In any other build without sanitizers or fuzzer
+# instrumentation (whose runtimes add imports of their own), what inlining
+# and the compiler leave to the host and the runtime differs in form, so
+# only a host import that the baseline does not list fails.
 set(ZEP_IMPORTS_BASELINE ${CMAKE_CURRENT_LIST_DIR}/../abi/libZEPPrdPccAdaptors.imports)
 set(ZEP_IMPORTS_CHECK ${CMAKE_CURRENT_LIST_DIR}/../abi/check-imports)
 

@@ -37,7 +37,6 @@ char const kInstanceExtension[] = "ZEPPrdInstanceExtensionAdapter";
 char const kActions[] = "ZEPPrdPLMClientCoreInformSEOnActionAdaptor";
 char const kQuery[] = "ZEPBaseUnknown::QueryInterface";
 char const kRelease[] = "ZEPBaseUnknown::Release";
-char const kEntityFace[] = "ZEPIPLMClientCoreSpecializedEntity";
 char const kManager[] = "ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr";
 char const kManagerGone[] = "ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr";
 char const kClientCoreBaseEntity[] = "ZEPIPLMClientCoreSpecializedEntity::GetBaseEntity";
