@@ -71,7 +71,8 @@ void* CastTo(ZEPBaseUnknown* extension) {
 // An extension made with `new Made` that answers for each of `Interfaces`.
 template <class Made, class... Interfaces>
 Extension MakeExtension(std::string name) {
-  return Extension{std::move(name), [] { return static_cast<ZEPBaseUnknown*>(new Made()); },
+  return Extension{std::move(name),
+                   [] { return static_cast<ZEPBaseUnknown*>(new Made()); },
                    {Face{&ZEPInterfaceTraits<Interfaces>::Id(), &CastTo<Made, Interfaces>}...}};
 }
 
@@ -131,8 +132,7 @@ class Host {
                               std::vector<Scalar> const& values) = 0;
   // The attribute's values in position order; none for a single-valued
   // attribute never written. nullopt for an undeclared name.
-  virtual std::optional<std::vector<Scalar>> ReadAttribute(ZEPBaseUnknown const* anyFace,
-                                                           std::string const& name) = 0;
+  virtual std::optional<std::vector<Scalar>> ReadAttribute(ZEPBaseUnknown const* anyFace, std::string const& name) = 0;
   // The discipline type name AddDisciplineOntoObject put on the object; empty
   // when none.
   virtual std::string DisciplineOf(ZEPBaseUnknown const* anyFace) = 0;

@@ -5,7 +5,6 @@
 #include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
 #include "ZEPTime.h"
 
-
 namespace ZEPPortable {
 
 std::optional<std::vector<Scalar>> Values(std::vector<Scalar> values) {
