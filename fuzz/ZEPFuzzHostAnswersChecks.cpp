@@ -285,14 +285,9 @@ std::vector<ZEPSandbox::HeldReference> CheckBaseEntity(Input const& input, Part 
   RequireResult(seen, answer, "the client core's code comes back unchanged");
   if (FAILED(answer)) {
     // A base entity that the failing client core wrote anyway is released
-    // before the specialized entity; the ledger shows that it is once.
-    bool const handedOut = std::any_of(seen.journal.begin(), seen.journal.end(), [&](auto const& entry) {
-      return entry.operation == kRelease && entry.object == part.label + "/ZEPIPLMClientCoreEntity";
-    });
-    Operations expected{kQuery, kClientCoreBaseEntity, kTraError};
-    if (handedOut) expected.push_back(kRelease);
-    expected.push_back(kRelease);
-    RequireOperations(seen, expected, "query, base entity, the trace line, then the entities released");
+    // too; the ledger shows that it is, once.
+    RequireOperations(seen, {kQuery, kClientCoreBaseEntity, kTraError, kRelease},
+                      "query, base entity, the trace line, then the entity released");
     Require(SameLines(lines, TraceLinesOf({kClientCoreFailed})), "one line for the client core's failure");
     Require(base == nullptr, "a failure leaves the caller's pointer null");
   } else {
