@@ -47,6 +47,8 @@ struct CallSpec {
   char const* name;
   Family family;
   std::vector<ArgumentSpec> arguments;
+  // Whether the call hands back an out-value that a step's "out" can check.
+  bool answersOut = false;
 };
 
 // Null for a name that is no call.

@@ -4,16 +4,21 @@
 
 #include "ZEPResultCodes.h"
 
+#include <algorithm>
+
 namespace ZEPCli {
 
 void ScenarioReading::ReadExpectations(Node const& node) {
   Fields(node, "\"expect\"",
          {"attributes", "instanceValues", "disciplines", "events", "traces", "extensionCalls", "balanced"});
+  if (node->empty()) Fail(_source.ValueAt(node), "the scenario's \"expect\" is empty, and so checks nothing");
   ScenarioExpectations& expect = _scenario.expect;
   if (auto attributes = Optional(node, "attributes")) {
     ForEachObject(*attributes, "\"attributes\"", [&](Node const& perObject, ObjectSpec const& object) {
       LateTypeSpec const& type = *FindLateType(object.lateType);
-      Expect(perObject, perObject->is_object(), "the expected attributes of " + Quoted(object.name), "an object");
+      std::string const what = "the expected attributes of " + Quoted(object.name);
+      Expect(perObject, perObject->is_object(), what, "an object");
+      NotEmpty(perObject, what, "attribute");
       for (auto const& member : perObject->items()) {
         Node value{&member.value()};
         DeclaredAttribute(value, member.key(), type);
@@ -23,9 +28,27 @@ void ScenarioReading::ReadExpectations(Node const& node) {
   }
   if (auto values = Optional(node, "instanceValues")) {
     ForEachObject(*values, "\"instanceValues\"", [&](Node const& perObject, ObjectSpec const& object) {
-      Expect(perObject, perObject->is_object(), "the expected instance values of " + Quoted(object.name), "an object");
+      std::string const what = "the expected instance values of " + Quoted(object.name);
+      Expect(perObject, perObject->is_object(), what, "an object");
+      if (!object.faces.knowledgeInstance) {
+        Fail(_source.KeyAt(perObject), "the object " + Quoted(object.name) +
+                                           " has no knowledge instance (its \"faces\" turn it off), so " + what +
+                                           " check nothing");
+      }
+      NotEmpty(perObject, what, "attribute");
+      LateTypeSpec const& type = *FindLateType(object.lateType);
       for (auto const& member : perObject->items()) {
         Node value{&member.value()};
+        // The library records on the knowledge instance under the names of
+        // the attributes it writes: declared ones, or one a step names (an
+        // empty list is recorded under it without a write).
+        if (!Declares(type, member.key()) && !StepNamesAttribute(object, member.key())) {
+          Fail(_source.KeyAt(value), "the instance value " + Quoted(member.key()) +
+                                         " is expected under a name that neither the late type " + Quoted(type.name) +
+                                         " declares nor a step on " + Quoted(object.name) +
+                                         " names: nothing is recorded under it, so it checks nothing (declare the "
+                                         "attribute if a module of yours records it)");
+        }
         Expect(value, value->is_string() || value->is_null(), "the expected instance value " + Quoted(member.key()),
                "a text or null");
         expect.instanceValues[object.name][member.key()] = Expected{*value, _source.ValueAt(value)};
@@ -57,8 +80,13 @@ void ScenarioReading::ReadExpectations(Node const& node) {
 }
 
 Expected ScenarioReading::ReadExpectedEvents(Node const& node, std::string const& what) const {
-  for (Node const& event : Items(node, what))
+  for (Node const& event : Items(node, what)) {
     Fields(event, "an expected event", {"category", "object", "type", "action"});
+    if (event->empty()) {
+      Fail(_source.ValueAt(event),
+           "an expected event that names none of category, object, type and action checks nothing of its event");
+    }
+  }
   return Expected{*node, _source.ValueAt(node)};
 }
 
@@ -95,12 +123,33 @@ ExpectedJournal ScenarioReading::ReadExpectedJournal(Node const& node, std::stri
     }
     journal.calls.push_back(call);
   }
+  bool const anyJournal = std::all_of(journal.calls.begin(), journal.calls.end(),
+                                      [](ExpectedHostCall const& call) { return call.anyCalls; });
+  if (!journal.calls.empty() && anyJournal) {
+    Fail(journal.at, what +
+                         " holds nothing but \"...\", which every journal matches, and so checks nothing (name a "
+                         "host call, or write [] for a step that makes none)");
+  }
   return journal;
+}
+
+bool ScenarioReading::StepNamesAttribute(ObjectSpec const& object, std::string const& name) const {
+  return std::any_of(_scenario.steps.begin(), _scenario.steps.end(), [&](StepSpec const& step) {
+    auto attribute = step.arguments.find("attribute");
+    if (step.object != object.name || attribute == step.arguments.end()) return false;
+    auto const* text = std::get_if<std::string>(&attribute->second);
+    return text != nullptr && *text == name;
+  });
+}
+
+void ScenarioReading::NotEmpty(Node const& node, std::string const& what, std::string const& named) const {
+  if (node->empty()) Fail(_source.ValueAt(node), what + " name no " + named + ", and so check nothing");
 }
 
 void ScenarioReading::ForEachObject(Node const& node, std::string const& what,
                                     std::function<void(Node const&, ObjectSpec const&)> const& read) const {
   Expect(node, node->is_object(), what, "an object");
+  NotEmpty(node, "the expected " + what, "object");
   for (auto const& member : node->items()) {
     Node perObject{&member.value()};
     ObjectSpec const* object = FindObject(member.key());

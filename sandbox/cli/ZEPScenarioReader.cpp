@@ -222,6 +222,10 @@ void ScenarioReading::ReadBrokenPromises(Node const& node, ZEPSandbox::Component
   if (auto flag = Optional(node, "nullGetImpl")) faces.nullGetImpl = Flag(*flag, "\"nullGetImpl\"");
 }
 
+bool ScenarioReading::Declares(LateTypeSpec const& type, std::string const& name) const {
+  return _attributeIndex.count(Owned(type.name, name)) != 0;
+}
+
 ZEPSandbox::AttributeDeclaration const& ScenarioReading::DeclaredAttribute(Node const& node, std::string const& name,
                                                                            LateTypeSpec const& type) const {
   auto found = _attributeIndex.find(Owned(type.name, name));

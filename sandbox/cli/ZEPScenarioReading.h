@@ -69,6 +69,7 @@ class ScenarioReading {
   bool HasExtension(ObjectSpec const& object, std::string const& name) const;
   void ReadFaces(Node const& node, ZEPSandbox::ComponentOptions& faces) const;
   void ReadBrokenPromises(Node const& node, ZEPSandbox::ComponentOptions& faces) const;
+  bool Declares(LateTypeSpec const& type, std::string const& name) const;
   ZEPSandbox::AttributeDeclaration const& DeclaredAttribute(Node const& node, std::string const& name,
                                                             LateTypeSpec const& type) const;
   InitialAttribute ReadInitialAttribute(Node const& node, std::string const& name, LateTypeSpec const& type) const;
@@ -99,7 +100,7 @@ class ScenarioReading {
   StepSpec ReadStep(Node const& node, std::size_t number) const;
   ArgumentValue ReadArgument(Node const& node, ArgumentSpec const& argument, std::string const& what,
                              std::string const& valueName) const;
-  StepExpectation ReadStepExpectation(Node const& node, std::string const& what) const;
+  StepExpectation ReadStepExpectation(Node const& node, CallSpec const& call, std::string const& what) const;
 
   // Expectations. The events and extension calls are read alike for the
   // scenario and for one step; `what` names the list in messages.
@@ -107,6 +108,11 @@ class ScenarioReading {
   Expected ReadExpectedEvents(Node const& node, std::string const& what) const;
   Expected ReadExpectedExtensionCalls(Node const& node, std::string const& what) const;
   ExpectedJournal ReadExpectedJournal(Node const& node, std::string const& what) const;
+  // Whether a step on `object` names the attribute `name` (steps are read
+  // before the expectations).
+  bool StepNamesAttribute(ObjectSpec const& object, std::string const& name) const;
+  // Refuses an empty object: expectations `what` that name no `named`.
+  void NotEmpty(Node const& node, std::string const& what, std::string const& named) const;
   void ForEachObject(Node const& node, std::string const& what,
                      std::function<void(Node const&, ObjectSpec const&)> const& read) const;
 

@@ -101,7 +101,7 @@ StepSpec ScenarioReading::ReadStep(Node const& node, std::size_t number) const {
                                                   "step" + std::to_string(number) + "." + argument.field);
   }
   if (auto faults = Optional(node, "faults")) step.faults = ReadFaults(*faults);
-  if (auto expect = Optional(node, "expect")) step.expect = ReadStepExpectation(*expect, what);
+  if (auto expect = Optional(node, "expect")) step.expect = ReadStepExpectation(*expect, *step.call, what);
   return step;
 }
 
@@ -153,14 +153,21 @@ ArgumentValue ScenarioReading::ReadArgument(Node const& node, ArgumentSpec const
   return std::string();
 }
 
-StepExpectation ScenarioReading::ReadStepExpectation(Node const& node, std::string const& what) const {
+StepExpectation ScenarioReading::ReadStepExpectation(Node const& node, CallSpec const& call,
+                                                     std::string const& what) const {
   Fields(node, what + "'s \"expect\"", {"result", "out", "events", "extensionCalls", "journal"});
+  if (node->empty()) Fail(_source.ValueAt(node), what + "'s \"expect\" is empty, and so checks nothing");
   StepExpectation expect;
   if (auto result = Optional(node, "result")) {
     expect.result = Code(*result, what + "'s expected \"result\"");
     expect.resultAt = _source.ValueAt(*result);
   }
   if (auto out = Optional(node, "out")) {
+    // Without an out-value the step's "out" is null, which `null` would
+    // always match.
+    if (!call.answersOut) {
+      Fail(_source.ValueAt(*out), what + " hands back no out-value, so an expected \"out\" checks nothing");
+    }
     expect.out = *out->value;
     expect.outAt = _source.ValueAt(*out);
   }

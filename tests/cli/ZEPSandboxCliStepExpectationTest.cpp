@@ -16,19 +16,19 @@ using json = nlohmann::json;
 
 // Step 1 writes an integer; step 2 gives a date attribute a text, which the
 // string setter refuses and the date path then writes. Each logs one event.
+// An empty expect text: the step expects nothing.
 std::string Scenario(std::string const& firstExpect, std::string const& secondExpect) {
+  auto expect = [](std::string const& text) { return text.empty() ? std::string() : ",\n     \"expect\": " + text; };
   return R"j({
   "lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"},
                                                 {"name": "V_due", "kind": "date"}]}],
   "objects": [{"name": "part", "lateType": "Part", "extensions": ["RecordingModelAttributes"]}],
   "values": {"dueAsText": {"string": "86400"}},
   "steps": [
-    {"call": "SetIntegerSva", "object": "part", "attribute": "V_count", "value": 4,
-     "expect": )j" +
-         firstExpect + R"j(},
-    {"call": "InitialSetValue", "object": "part", "attribute": "V_due", "value": "dueAsText",
-     "expect": )j" +
-         secondExpect + R"j(}
+    {"call": "SetIntegerSva", "object": "part", "attribute": "V_count", "value": 4)j" +
+         expect(firstExpect) + R"j(},
+    {"call": "InitialSetValue", "object": "part", "attribute": "V_due", "value": "dueAsText")j" +
+         expect(secondExpect) + R"j(}
   ]
 }
 )j";
@@ -186,7 +186,7 @@ TEST(StepExpectations, AreMetOrReportedWhereWritten) {
   };
   for (StepCase const& row : cases) {
     SCOPED_TRACE(row.name);
-    std::string const text = row.step == 1 ? Scenario(row.expect, "{}") : Scenario("{}", row.expect);
+    std::string const text = row.step == 1 ? Scenario(row.expect, "") : Scenario("", row.expect);
     ScenarioFile file("steps.json", text);
     ProgramRun run = RunZepSandbox({"--json", file.Path()});
     EXPECT_EQ(row.unmet.empty() ? 0 : 1, run.exitCode) << run.err;
