@@ -3,7 +3,8 @@
 #   zep_add_scenario_tests(FILES <scenario.json>...
 #                          [EXTENSIONS <module target or path>...]
 #                          [PREFIX <name>]
-#                          [LABELS <label>...])
+#                          [LABELS <label>...]
+#                          [ALLOW_NO_EXPECTATIONS])
 #
 # Adds one test per scenario file, named <PREFIX>.<file name without .json>
 # (PREFIX defaults to "scenario", so tests/bracket.json is the test
@@ -20,12 +21,20 @@
 # which `ctest --output-on-failure` shows. LABELS are given to every test, so
 # `ctest -L <label>` runs them alone.
 #
+# A scenario that expects nothing (no "expect" of a step or of the scenario,
+# no fault that must fire) would pass whatever its steps answer, so its test
+# fails (zep-sandbox runs with --require-expectations) unless the call says
+# ALLOW_NO_EXPECTATIONS: then each of its files passes when it runs with no
+# misuse of the host. The permission is the registration's, not the file's:
+# zep-sandbox itself runs such files for their report, and a call that allows
+# them names them apart from the files that are tests of a module.
+#
 # A call without FILES or with an unknown argument, a missing file, or two
 # files of the same name under one PREFIX (their tests would share a name)
 # stops the configuration with a message that says which.
 
 function(zep_add_scenario_tests)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "PREFIX" "FILES;EXTENSIONS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "ALLOW_NO_EXPECTATIONS" "PREFIX" "FILES;EXTENSIONS;LABELS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zep_add_scenario_tests: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -40,13 +49,16 @@ function(zep_add_scenario_tests)
     set(arg_PREFIX scenario)
   endif()
 
-  set(module_options)
+  set(sandbox_options)
+  if(NOT arg_ALLOW_NO_EXPECTATIONS)
+    list(APPEND sandbox_options --require-expectations)
+  endif()
   foreach(module IN LISTS arg_EXTENSIONS)
     if(TARGET ${module})
-      list(APPEND module_options --extensions $<TARGET_FILE:${module}>)
+      list(APPEND sandbox_options --extensions $<TARGET_FILE:${module}>)
     else()
       cmake_path(ABSOLUTE_PATH module BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
-      list(APPEND module_options --extensions ${module})
+      list(APPEND sandbox_options --extensions ${module})
     endif()
   endforeach()
 
@@ -63,7 +75,7 @@ function(zep_add_scenario_tests)
                           "give them other names or separate PREFIXes (the second is ${file})")
     endif()
     list(APPEND names ${name})
-    add_test(NAME ${name} COMMAND ZEPPrdPccAdaptors::zep-sandbox ${module_options} ${file})
+    add_test(NAME ${name} COMMAND ZEPPrdPccAdaptors::zep-sandbox ${sandbox_options} ${file})
     if(arg_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
     endif()

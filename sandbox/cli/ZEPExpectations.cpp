@@ -5,6 +5,7 @@
 #include "ZEPRunReport.h"
 #include "ZEPTextForms.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -275,6 +276,21 @@ class Checker {
 
 void CheckExpectations(Scenario const& scenario, RunReport& report) {
   Checker(scenario, report).Check();
+}
+
+bool ExpectsAnything(Scenario const& scenario) {
+  auto mustFire = [](std::vector<FaultSpec> const& faults) {
+    return std::any_of(faults.begin(), faults.end(), [](FaultSpec const& fault) { return !fault.optional; });
+  };
+  if (mustFire(scenario.faults)) return true;
+  for (StepSpec const& step : scenario.steps) {
+    StepExpectation const& expect = step.expect;
+    if (expect.result || expect.out || expect.events || expect.extensionCalls || expect.journal) return true;
+    if (mustFire(step.faults)) return true;
+  }
+  ScenarioExpectations const& expect = scenario.expect;
+  return !expect.attributes.empty() || !expect.instanceValues.empty() || !expect.disciplines.empty() || expect.events ||
+         expect.traces || expect.extensionCalls || expect.balanced;
 }
 
 }  // namespace ZEPCli

@@ -108,6 +108,9 @@ RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepar
                         ExtensionRecords const& records, ZEPSandbox::LedgerMark const& mark);
 // Checks the steps' and the scenario's expectations against the report.
 void CheckExpectations(Scenario const& scenario, RunReport& report);
+// Whether CheckExpectations would check anything: an expectation of a step
+// or of the scenario, or a fault that must fire.
+bool ExpectsAnything(Scenario const& scenario);
 
 // How the reports show the journal: not at all, the calls without AddRef and
 // Release, or every entry.

@@ -18,10 +18,13 @@ namespace ZEPCli {
 namespace {
 
 char const kUsage[] =
-    "usage: zep-sandbox [--json] [--journal | --journal-all] [--library PATH] [--extensions PATH]... SCENARIO.json\n"
+    "usage: zep-sandbox [--json] [--journal | --journal-all] [--require-expectations] [--library PATH]\n"
+    "                   [--extensions PATH]... SCENARIO.json\n"
     "  --json          print the report as one JSON document\n"
     "  --journal       show each step's host calls, without AddRef and Release\n"
     "  --journal-all   show each step's host calls, AddRef and Release included\n"
+    "  --require-expectations\n"
+    "                  refuse a scenario that expects nothing, which would pass whatever its steps answer\n"
     "  --library       the adaptor library to load (default: the one built or installed with zep-sandbox)\n"
     "  --extensions    an extension module whose registered classes the scenario may name; may be given several\n"
     "                  times (the sandbox's own recording and refusing classes are always loaded, first)\n"
@@ -36,6 +39,7 @@ struct CommandLine {
   std::string scenario;
   bool json = false;
   bool help = false;
+  bool requireExpectations = false;
   JournalDetail journal = JournalDetail::None;
   std::string library;
   std::vector<std::string> extensions;
@@ -51,6 +55,8 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> const& argu
       line.journal = JournalDetail::Calls;
     } else if (argument == "--journal-all") {
       line.journal = JournalDetail::All;
+    } else if (argument == "--require-expectations") {
+      line.requireExpectations = true;
     } else if (argument == "--help" || argument == "-h") {
       line.help = true;
     } else if (argument == "--library" || argument == "--extensions") {
@@ -104,6 +110,12 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   source.reset();
   if (!scenario) {
     err << "zep-sandbox: " << error.Describe() << '\n';
+    return kExitBadInput;
+  }
+  if (line.requireExpectations && !ExpectsAnything(*scenario)) {
+    err << "zep-sandbox: " << scenario->path
+        << ": the scenario expects nothing (no \"expect\" of a step or of the scenario, no fault that must fire), so "
+           "it would pass whatever its steps answer\n";
     return kExitBadInput;
   }
 

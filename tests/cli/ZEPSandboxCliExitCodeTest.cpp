@@ -1,6 +1,7 @@
 // What the exit code tells a script: 0 the scenario ran (its steps may have
 // failed), 1 some of its expectations were not met, 2 the command line, the
-// scenario or the library was unusable.
+// scenario or the library was unusable, or, when expectations are required,
+// the scenario expects nothing.
 
 #include "ZEPSandboxCliTestSupport.h"
 
@@ -96,6 +97,44 @@ TEST(CommandLineExitCode, TellsWhatHappened) {
        {},
        0,
        "Steps"},
+      // A scenario that expects nothing passes whatever its steps answer;
+      // a test run asks for at least one expectation.
+      {"a failing step of a scenario that expects nothing, when expectations are required",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_none", "value": 1}])"),
+       {"--require-expectations"},
+       2,
+       "scenario.json: the scenario expects nothing (no \"expect\" of a step or of the scenario, no fault that must "
+       "fire), so it would pass whatever its steps answer"},
+      {"only an optional fault, when expectations are required",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_count", "value": 1,
+                 "faults": [{"operation": "ZEPPLMClientCoreAttrMgr::SetInteger", "code": "E_FAIL", "optional": true}]}])"),
+       {"--require-expectations"},
+       2,
+       "the scenario expects nothing"},
+      {"a step's fault that must fire is an expectation",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_count", "value": 1,
+                 "faults": [{"operation": "ZEPPLMClientCoreAttrMgr::SetInteger", "code": "E_FAIL"}]}])"),
+       {"--require-expectations"},
+       0,
+       "1 checked, all met"},
+      {"the scenario's fault that must fire is an expectation",
+       Scenario(R"("faults": [{"operation": "ZEPPLMClientCoreAttrMgr::SetInteger", "code": "E_FAIL"}],
+                 "steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_count", "value": 1}])"),
+       {"--require-expectations"},
+       0,
+       "1 checked, all met"},
+      {"a step's result is an expectation",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_none", "value": 1,
+                 "expect": {"result": "E_INVALIDARG"}}])"),
+       {"--require-expectations"},
+       0,
+       "1 checked, all met"},
+      {"the scenario's balance is an expectation",
+       Scenario(R"("steps": [{"call": "SetIntegerSva", "object": "part", "attribute": "V_none", "value": 1}],
+                 "expect": {"balanced": true})"),
+       {"--require-expectations", "--json"},
+       0,
+       "\"checked\": 1"},
       {"help", "", {"--help"}, 0, "usage: zep-sandbox"},
       {"no scenario", "", {}, 2, "no scenario file given"},
       {"an unknown option", "", {"--verbose", "x.json"}, 2, "unknown option --verbose"},

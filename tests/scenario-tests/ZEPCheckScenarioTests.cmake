@@ -29,6 +29,8 @@ set(rows
     "-R|^scenario\\.met$|PASS|"
     "-R|^scenario\\.unmet$|FAIL|unmet\\.json:6:49: part V_count: expected 4, got 3"
     "-R|^scenario\\.bad$|FAIL|zep-sandbox: [^\n]*bad\\.json:3:49: unknown object \"bracket\""
+    "-R|^scenario\\.nothing$|FAIL|zep-sandbox: [^\n]*nothing\\.json: the scenario expects nothing"
+    "-R|^allowed\\.nothing$|PASS|"
     "-L|^modules$|PASS|"
     "-R|^rival-second\\.gauge$|FAIL|${rival_pattern} registers the class \"GaugeModelAttributes\""
     "-R|^rival-first\\.gauge$|FAIL|${gauge_pattern} registers the class \"GaugeModelAttributes\""
