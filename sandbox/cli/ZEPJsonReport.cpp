@@ -11,6 +11,11 @@ namespace {
 // Members in the order the schema lists them.
 using json = nlohmann::ordered_json;
 
+// Raised whenever a member's shape changes. 2: a real that is no number is
+// "nan", "inf" or "-inf" (it was null, as an unset attribute is); the
+// reports before had no version.
+int const kJsonReportFormat = 2;
+
 json ResultJson(std::optional<long> const& result) {
   if (!result) return json();
   return json{{"code", ResultHex(*result)}, {"meaning", ResultMeaning(*result)}, {"failed", *result < 0}};
@@ -93,6 +98,7 @@ void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCod
     failures.push_back(json{{"line", failure.at.line}, {"column", failure.at.column}, {"message", failure.message}});
   }
   json document{
+      {"formatVersion", kJsonReportFormat},
       {"scenario", report.scenario},
       {"description", report.description},
       {"library", report.library},

@@ -162,14 +162,14 @@ void GetDoubleSva(StepContext& c, ZEPIPsiModelAttributes& target) {
   ZEPString name = Attribute(c);
   double value = 0.0;
   c.Invoke([&] { return target.GetDoubleSva(name, value); });
-  c.Out(json(value));
+  c.RealsOut(RealJson(value));
 }
 
 void GetDoubleMva(StepContext& c, ZEPIPsiModelAttributes& target) {
   ZEPString name = Attribute(c);
   ZEPRawColldouble values;
   c.Invoke([&] { return target.GetDoubleMva(name, values); });
-  c.Out(ListOut(values, [](double value) { return json(value); }));
+  c.RealsOut(ListOut(values, RealJson));
 }
 
 void GetIntegerSva(StepContext& c, ZEPIPsiModelAttributes& target) {

@@ -3,6 +3,7 @@
 #include "ZEPTextForms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace ZEPCli {
@@ -13,11 +14,17 @@ json ScalarJson(ZEPSandbox::AttributeScalar const& value) {
   struct Render {
     json operator()(unsigned char flag) const { return flag <= 1 ? json(flag == 1) : json(static_cast<int>(flag)); }
     json operator()(int number) const { return json(number); }
-    json operator()(double number) const { return json(number); }
+    json operator()(double number) const { return RealJson(number); }
     json operator()(std::string const& text) const { return json(text); }
     json operator()(ZEPSandbox::DateValue const& date) const { return json(DateText(date.seconds)); }
   };
   return std::visit(Render{}, value);
+}
+
+json RealJson(double value) {
+  if (std::isnan(value)) return json("nan");
+  if (std::isinf(value)) return json(value > 0 ? "inf" : "-inf");
+  return json(value);
 }
 
 json AttributeJson(AttributeOutcome const& attribute) {

@@ -27,6 +27,7 @@ struct StepOutcome {
   std::string text;               // part.SetIntegerSva("V_count", 3)
   std::optional<HRESULT> result;  // none for a call on the sandbox itself
   std::optional<nlohmann::json> out;
+  bool outIsReal = false;  // `out` holds reals in the form of RealJson
   std::optional<std::string> note;
   // Kept only as far as the report shows it or the step's expectations read
   // it: the host calls the call made, in order, and the events it logged.
@@ -93,6 +94,9 @@ bool HasMisuse(RunReport const& report);
 // A single-valued attribute is its value or null; a multi-valued one an
 // array.
 nlohmann::json ScalarJson(ZEPSandbox::AttributeScalar const& value);
+// A real: a number, or "nan", "inf" or "-inf", which JSON has no number for
+// (and which must not read as null, an unset attribute).
+nlohmann::json RealJson(double value);
 nlohmann::json AttributeJson(AttributeOutcome const& attribute);
 char const* KindName(ZEPSandbox::AttributeKind kind);
 // {"category", "object", "type", "action"}

@@ -119,6 +119,11 @@ void StepContext::Out(nlohmann::json out) {
   _outcome.out = std::move(out);
 }
 
+void StepContext::RealsOut(nlohmann::json out) {
+  Out(std::move(out));
+  _outcome.outIsReal = true;
+}
+
 std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario const& prepared,
                                   LoadedModule const& library, ExtensionRecords& records, JournalDetail shown) {
   for (FaultSpec const& fault : scenario.faults) ZEPSandbox::InjectFault(fault.fault);

@@ -50,6 +50,8 @@ class StepContext {
   // The same for an operation that answers no result code.
   void InvokeWithoutResult(std::function<void()> const& call);
   void Out(nlohmann::json out);
+  // An out-value of reals, each in the form of RealJson.
+  void RealsOut(nlohmann::json out);
 
  private:
   template <class Type>

@@ -30,6 +30,13 @@ std::string JsonText(nlohmann::json const& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string RealsText(nlohmann::json const& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (!value.is_array()) return JsonText(value);
+  std::vector<nlohmann::json> items(value.begin(), value.end());
+  return ListOf(items, [](nlohmann::json const& item) { return RealsText(item); });
+}
+
 std::string ValueSpecText(ValueSpec const& value) {
   using Kind = ValueSpec::Kind;
   switch (value.kind) {

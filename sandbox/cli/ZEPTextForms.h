@@ -24,6 +24,9 @@ std::string ValueSpecText(ValueSpec const& value);
 
 // A JSON value on one line, items and members separated by ", ".
 std::string JsonText(nlohmann::json const& value);
+// A real, or a list of them, in the report's JSON form (a number, or "nan",
+// "inf", "-inf"), as JsonText writes it but with those three bare.
+std::string RealsText(nlohmann::json const& value);
 
 template <class Item, class Render>
 std::string ListOf(std::vector<Item> const& items, Render render) {

@@ -49,7 +49,9 @@ void WriteSteps(RunReport const& report, JournalDetail journal, std::ostream& ou
   }
   TextTable table({"#", "call", "result", "out"});
   for (StepOutcome const& step : report.steps) {
-    table.Add({std::to_string(step.number), step.text, ResultText(step.result), step.out ? Shown(*step.out) : ""});
+    std::string out;
+    if (step.out) out = step.outIsReal ? RealsText(*step.out) : Shown(*step.out);
+    table.Add({std::to_string(step.number), step.text, ResultText(step.result), out});
   }
   std::vector<std::string> lines = table.Lines("  ");
   out << lines[0] << '\n';
@@ -69,6 +71,7 @@ void WriteSteps(RunReport const& report, JournalDetail journal, std::ostream& ou
 
 std::string AttributeText(AttributeOutcome const& attribute) {
   if (!attribute.multiValued && attribute.values.empty()) return "(unset)";
+  if (attribute.kind == ZEPSandbox::AttributeKind::Real) return RealsText(AttributeJson(attribute));
   return Shown(AttributeJson(attribute));
 }
 
