@@ -198,6 +198,9 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     WriteTextReport(report, line.journal, written);
   }
   out << ZEPSandbox::HideKeys(written.str());
+  // Out of the process before the first module unloads: a module whose
+  // static destructors crash must not take the report with it.
+  out.flush();
   return exitCode;
 }
 
