@@ -33,7 +33,7 @@ char const kInsertDate[] = "ZEPPLMClientCoreAttrCollection::InsertDate";
 char const kAppend[] = "ZEPPLMClientCoreAttrCollection::Append";
 
 bool Took(Entry const& entry) {
-  return entry.result && SUCCEEDED(*entry.result);
+  return entry.result && *entry.result >= 0;
 }
 
 HRESULT Answer(Entry const& entry) {

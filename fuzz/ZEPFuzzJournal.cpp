@@ -40,7 +40,7 @@ bool EndsWith(std::string const& text, char const* suffix) {
 }
 
 bool Took(Entry const& entry) {
-  return entry.result && SUCCEEDED(*entry.result);
+  return entry.result && *entry.result >= 0;
 }
 
 std::string Shown(Entry const* entry) {

@@ -210,7 +210,7 @@ bool IsDateList(Run const& run) {
 // is there leaves it), and on the dates of a list set one by one.
 bool PartialWriteAllowed(Run const& run, HRESULT hr) {
   for (ZEPSandbox::Fault const& fault : run.faults) {
-    if (fault.takesEffect || SUCCEEDED(fault.code) || fault.operation == "ZEPPLMClientCoreAttrCollection::Remove" ||
+    if (fault.takesEffect || fault.code >= 0 || fault.operation == "ZEPPLMClientCoreAttrCollection::Remove" ||
         fault.operation == "ZEPPLMClientCoreAttrCollection::GetSize") {
       return true;
     }

@@ -176,12 +176,9 @@ std::vector<ZEPSandbox::Fault> DecodeFaults(FuzzedDataProvider& input, std::stri
     }
     // Any answer may come with or without effect: a success that did nothing
     // (a query or an item fetch that delivers nothing, a size read that gives
-    // no size) as well as a failure that did its work. Only the entity is
-    // asked for by a raw query, whose failure may hand one out; a handle's
-    // query is the host's own, which keeps what a failure hands out.
-    bool const query = fault.operation == "ZEPBaseUnknown::QueryInterface";
+    // no size) as well as a failure that did its work, a query's included,
+    // whose pointer the library releases whichever face was asked for.
     fault.takesEffect = input.ConsumeBool();
-    if (query && fault.takesEffect && FAILED(fault.code)) fault.argument = "ZEPIPLMClientCoreSpecializedEntity";
     faults.push_back(fault);
   }
   return faults;

@@ -18,8 +18,20 @@ constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005u);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 
-#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
-#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
+// Success and failure of a 32-bit code. A wider integer does not compile
+// here: the one wide answer the host gives (the discipline retrieval's long)
+// would be cut to 32 bits, and a positive wide code could read as a failure,
+// so a wide code is compared whole where it is read.
+constexpr bool ZEPSucceeded(HRESULT hr) {
+  return hr >= 0;
+}
+bool ZEPSucceeded(long) = delete;
+bool ZEPSucceeded(unsigned long) = delete;
+bool ZEPSucceeded(long long) = delete;
+bool ZEPSucceeded(unsigned long long) = delete;
+
+#define SUCCEEDED(hr) (::ZEPSucceeded(hr))
+#define FAILED(hr) (!::ZEPSucceeded(hr))
 
 // The host's one-byte boolean.
 typedef unsigned char ZEPBoolean;

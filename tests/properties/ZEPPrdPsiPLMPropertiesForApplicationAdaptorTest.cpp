@@ -151,7 +151,7 @@ TEST_F(PropertiesTest, WriteAndRecordOutcomes) {
     EXPECT_EQ(row.attribute, AttributeText("V_nature"));
     EXPECT_EQ(row.recorded, InstanceText("V_nature"));
     // The write's event follows a write the model attributes took as done.
-    bool const written = row.faults.front().operation != kWrite || SUCCEEDED(row.faults.front().code);
+    bool const written = row.faults.front().operation != kWrite || row.faults.front().code >= 0;
     std::vector<std::string> expected = {std::string(kWrite) + "(V_nature)"};
     if (written) {
       expected.push_back("ZEPPLMCommonPrivateEventServices::LogPLMEvent(Product)");
