@@ -1,6 +1,7 @@
 #include "ZEPExtensionModules.h"
 
 #include "ZEPExtensionCatalog.h"
+#include "ZEPPackageVersions.h"
 #include "ZEPSandbox.h"
 
 #include <algorithm>
@@ -39,6 +40,13 @@ bool ExtensionModules::Load(std::string const& path, std::string const& what, st
     }
   }
   _modules.push_back(std::move(loaded));
+  // Before its registrations: a module of another version may have made
+  // them with that version's sandbox host, or made them as if it were ours.
+  error = OtherPackageVersion(module);
+  if (!error.empty()) {
+    error += "; build it against version " + std::to_string(RunningMajor());
+    return false;
+  }
 
   std::vector<ZEPSandbox::ExtensionClass> const classes = From(ZEPSandbox::ExtensionClasses(), classesBefore);
   std::vector<ZEPSandbox::ExtensionClass> const conflicts =

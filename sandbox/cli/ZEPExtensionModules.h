@@ -2,11 +2,12 @@
 #define ZEPExtensionModules_h
 
 // The extension modules that zep-sandbox loads after the adaptor library:
-// the sandbox's own first, then the user's in the order given. What each
-// module registers as it loads (ZEPSandboxExtension.h) is checked then: it
-// must register at least one class, each under a name that no other
-// registration and no class of the adaptor library has, on one of the
-// library's classes as its base.
+// the sandbox's own first, then the user's in the order given. Each module
+// is checked as it loads: it must bring no library of another version of
+// the package into the process (ZEPPackageVersions.h), and of what it
+// registers (ZEPSandboxExtension.h) at least one class, each under a name
+// that no other registration and no class of the adaptor library has, on
+// one of the library's classes as its base.
 
 #include "ZEPLoadedModule.h"
 

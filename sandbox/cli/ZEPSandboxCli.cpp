@@ -3,6 +3,7 @@
 #include "ZEPExtensionCatalog.h"
 #include "ZEPExtensionModules.h"
 #include "ZEPLoadedModule.h"
+#include "ZEPPackageVersions.h"
 #include "ZEPRunReport.h"
 #include "ZEPScenario.h"
 #include "ZEPScenarioSetup.h"
@@ -124,6 +125,11 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   std::string reason;
   if (!modules.library.Load(libraryPath, reason)) {
     err << "zep-sandbox: cannot load the adaptor library " << libraryPath << ": " << reason << '\n';
+    return kExitBadInput;
+  }
+  reason = OtherPackageVersion("the adaptor library " + libraryPath);
+  if (!reason.empty()) {
+    err << "zep-sandbox: " << reason << "; give --library one of version " << RunningMajor() << '\n';
     return kExitBadInput;
   }
   std::string sandboxExtensions = ModulePath("", ZEP_INSTALLED_SANDBOX_EXTENSIONS, ZEP_SANDBOX_EXTENSIONS_MODULE);

@@ -145,6 +145,12 @@ TEST(CommandLineExitCode, TellsWhatHappened) {
        {"--library", "/nonexistent/lib.so"},
        2,
        "cannot load the adaptor library /nonexistent/lib.so"},
+      {"a library of another major version of the package",
+       Scenario(R"("steps": [])"),
+       {"--library", std::string(ZEP_TEST_MODULES_DIR) + "/other-major-ZEPPrdPccAdaptors/libZEPPrdPccAdaptors.so.2"},
+       2,
+       "/libZEPPrdPccAdaptors.so.2 brings libZEPPrdPccAdaptors.so.2 (version 2 of the package) into the process "
+       "beside libZEPSandboxHost.so.1 (version 1, which this zep-sandbox runs); give --library one of version 1\n"},
       {"a file that cannot be read",
        "",
        {"/nonexistent/scenario.json"},

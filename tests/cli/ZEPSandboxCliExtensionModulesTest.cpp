@@ -113,6 +113,22 @@ TEST(ExtensionModules, EachFaultIsOneLineNamingModuleAndClass) {
            "ZEPPrdPsiPLMPropertiesForApplicationAdaptor, ZEPPrdInstanceExtensionAdapter, "
            "ZEPPrdPLMClientCoreInformSEOnActionAdaptor)",
        true},
+      // A module built against version 2 loads beside version 1, where
+      // nothing it does could work: refused before its registrations.
+      {"a module that brings in the adaptor library of another major version",
+       {Module("ZEPOtherMajorModule")},
+       "zep-sandbox: the extension module " + Module("ZEPOtherMajorModule") +
+           " brings libZEPPrdPccAdaptors.so.2 (version 2 of the package) into the process beside "
+           "libZEPSandboxHost.so.1 and libZEPPrdPccAdaptors.so.1 (version 1, which this zep-sandbox runs); build it "
+           "against version 1",
+       true},
+      {"a module that brings in the sandbox host of another major version, after a good one",
+       {gauge, Module("ZEPOtherMajorHostModule")},
+       "zep-sandbox: the extension module " + Module("ZEPOtherMajorHostModule") +
+           " brings libZEPSandboxHost.so.2 (version 2 of the package) into the process beside "
+           "libZEPSandboxHost.so.1 and libZEPPrdPccAdaptors.so.1 (version 1, which this zep-sandbox runs); build it "
+           "against version 1",
+       true},
       {"one module given twice",
        {gauge, gauge},
        "zep-sandbox: the extension module " + gauge + " is loaded already, as " + gauge,
