@@ -30,7 +30,8 @@ char const kUsage[] =
     "  --extensions    an extension module whose registered classes the scenario may name; may be given several\n"
     "                  times (the sandbox's own recording and refusing classes are always loaded, first)\n"
     "exit codes: 0 the scenario ran, 1 some of its expectations were not met or the host was misused (a Release "
-    "below zero, a collection read out of range), 2 unusable command line, scenario, library or extension module\n";
+    "below zero, a collection read out of range), 2 unusable command line, scenario, library or extension module "
+    "(one of another version of the package, or with --require-expectations a scenario that expects nothing)\n";
 
 // ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, as the loader finds it.
 char const kPrdModelerKeySymbol[] = "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE";
