@@ -3,8 +3,10 @@
 // faulted or key-checked: it is the test's view of the client core, not a
 // module's.
 
+#include "ZEPBaseUnknownAccess.h"
 #include "ZEPIInstance.h"
 #include "ZEPSandbox.h"
+#include "ZEPSandboxClasses.h"
 #include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxKnowledgeInstance.h"
 #include "ZEPSandboxObjects.h"
@@ -55,6 +57,27 @@ std::vector<ZEPSandboxFace> FacesOf(ExtensionSpec const& wanted, ZEPBaseUnknown*
   return faces;
 }
 
+// Why the object `wanted.create` made cannot be the extension: its class is
+// not the spec's base, nor an interface the extension answers for, nor
+// derived from them, so the faces would call its operations in the wrong
+// places. Empty when it can be.
+std::string ClassRefusal(ExtensionSpec const& wanted, ZEPBaseUnknown const* made) {
+  auto refusal = [&](std::string const& expected, char const* which) {
+    return "the extension \"" + wanted.name + "\" is made as a " + ZEPSandboxClasses::ClassOf(made) +
+           ", which is not a " + expected + " (" + which + ")";
+  };
+  if (!wanted.base.empty() && !ZEPSandboxClasses::DerivesFrom(made, wanted.base)) {
+    return refusal(wanted.base, "its base");
+  }
+  for (ExtensionInterface const& interface : wanted.interfaces) {
+    char const* name = interface.iid != nullptr ? ZEPInterfaceName(*interface.iid) : nullptr;
+    if (name != nullptr && !ZEPSandboxClasses::DerivesFrom(made, name)) {
+      return refusal(name, "an interface it answers for");
+    }
+  }
+  return std::string();
+}
+
 }  // namespace
 
 HRESULT DefineLateType(std::string const& lateType, std::vector<AttributeDeclaration> const& attributes,
@@ -64,8 +87,18 @@ HRESULT DefineLateType(std::string const& lateType, std::vector<AttributeDeclara
 
 ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<ExtensionSpec> const& extensions,
                                    ComponentOptions const& options) {
+  std::string refusal;
+  return CreateComponent(lateType, extensions, options, refusal);
+}
+
+ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<ExtensionSpec> const& extensions,
+                                   ComponentOptions const& options, std::string& oRefusal) {
+  oRefusal.clear();
   std::shared_ptr<ZEPSandboxLateType const> type = ZEPSandboxFindLateType(lateType);
-  if (type == nullptr) return ZEPBaseUnknown_var();
+  if (type == nullptr) {
+    oRefusal = "the late type \"" + lateType + "\" is not declared";
+    return ZEPBaseUnknown_var();
+  }
   ZEPSandboxComponent& component = ZEPSandboxObjects::CreateComponent(lateType, type->modeler);
   component.nullIsA = options.nullIsA;
   component.nullGetImpl = options.nullGetImpl;
@@ -91,9 +124,19 @@ ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<Exte
     }
   }
   for (ExtensionSpec const& wanted : extensions) {
-    ZEPBaseUnknown* extension = wanted.create ? wanted.create() : nullptr;
+    ZEPBaseUnknown* extension = nullptr;
+    {
+      ZEPSandboxObjects::MakingExtension making(component.label + "/" + wanted.name);
+      extension = wanted.create ? wanted.create() : nullptr;
+    }
     if (extension == nullptr) {
+      oRefusal = "the extension \"" + wanted.name + "\" was not made: its create function answered null";
+    } else {
+      oRefusal = ClassRefusal(wanted, extension);
+    }
+    if (!oRefusal.empty()) {
       // No half-made component: without one of its extensions it is none.
+      if (extension != nullptr) ZEPBaseUnknownAccess::ReleaseReference(extension);
       ZEPSandboxObjects::DestroyComponent(component);
       return ZEPBaseUnknown_var();
     }

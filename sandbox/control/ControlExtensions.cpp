@@ -2,6 +2,8 @@
 
 #include "ZEPSandbox.h"
 
+#include "ZEPSandboxObjects.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -79,8 +81,12 @@ std::optional<ExtensionClass> FindExtensionClass(std::string const& name) {
 }
 
 void RecordExtensionCall(ZEPBaseUnknown const* extension, std::string const& call) {
-  // Labelled outside the lock: LabelOf takes the object model's own.
-  ExtensionCall record{LabelOf(extension), HideKeys(call)};
+  // Labelled outside the lock: LabelOf takes the object model's own. An
+  // extension that records in its constructor has no label yet: it gets the
+  // one it is made for, the same in every run.
+  std::string const* making = ZEPSandboxObjects::MakingExtension::Label();
+  bool const unlabelled = ZEPSandboxObjects::StateOf(extension) == nullptr;
+  ExtensionCall record{unlabelled && making != nullptr ? *making : LabelOf(extension), HideKeys(call)};
   Extensions& extensions = TheExtensions();
   std::lock_guard<std::mutex> lock(extensions.mutex);
   extensions.calls.push_back(std::move(record));

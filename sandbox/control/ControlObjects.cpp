@@ -7,6 +7,7 @@
 #include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
+#include "ZEPSandboxQuarantine.h"
 #include "ZEPSandboxRecording.h"
 #include "ZEPSandboxRegistry.h"
 #include "ZEPSandboxTraces.h"
@@ -31,6 +32,8 @@ void Reset() {
   ZEPSandboxRecording::ClearEntries();
   ZEPSandboxTraces::ClearLines();
   ClearExtensionCalls();
+  // Last: what the steps above destroyed is freed with the rest.
+  ZEPSandboxQuarantine::Drain();
 }
 
 ZEPBaseUnknown* FindExtension(ZEPBaseUnknown const* anyMember, std::string const& name) {
@@ -56,9 +59,10 @@ LedgerMark MarkLedger() {
   LedgerMark mark;
   // Live answers in the order of labels; objects that share a label count
   // as one.
-  std::vector<HeldReference> live = ZEPSandboxRecording::Live(false);
+  std::vector<HeldReference> live = ZEPSandboxRecording::Live();
   mark.counts.reserve(live.size());
   for (HeldReference& held : live) {
+    if (held.holder != HeldReference::Holder::Callers) continue;
     if (!mark.counts.empty() && mark.counts.back().object == held.object) {
       mark.counts.back().references += held.references;
     } else {
@@ -90,7 +94,7 @@ std::vector<HeldReference> UnbalancedSince(LedgerMark const& mark) {
 }
 
 std::vector<HeldReference> LiveObjects() {
-  return ZEPSandboxRecording::Live(true);
+  return ZEPSandboxRecording::Live();
 }
 
 std::vector<std::string> ReleaseFaults() {

@@ -87,14 +87,32 @@
 // and takes only a code in the range of one (a negative HRESULT such as
 // E_FAIL converts to the long of the same value).
 //
-// The ledger. Every AddRef and Release is counted per object. MarkLedger and
-// UnbalancedSince tell which references a stretch of code took and did not
-// give back; the two dictionaries are left out, since a loaded module may keep
-// a handle on them until it is unloaded. A mark may be taken at any time, in a
-// fresh process before the first Reset too: the permanent knowledge types
-// (the basic and predefined ones, which every Reset keeps) are in every mark
-// with the references they hold, so their first making is never seen as
-// references taken.
+// The ledger. Every AddRef and Release is counted per object, the
+// dictionaries' included. MarkLedger and UnbalancedSince tell which
+// references a stretch of code took and did not give back; of a dictionary,
+// neither counts the sandbox's own first reference nor those the loaded
+// adaptor library keeps until unload (HeldReference::Holder), so a reference
+// a module or a test takes on one and keeps is seen like any other. A mark
+// may be taken at any time, in a fresh process before the first Reset too:
+// the permanent knowledge types (the basic and predefined ones, which every
+// Reset keeps) are in every mark with the references they hold, so their
+// first making is never seen as references taken.
+//
+// Misuse. A Release that gives up a reference its caller never took is
+// refused (it answers 0 and changes nothing) and recorded with the object
+// (ReleaseFaults): one on an object whose count is zero, while it is
+// destroyed ("<label>") or after ("<label> (released after it was
+// destroyed)"); one that would take away the last reference of a
+// component's member, which its component holds until it is destroyed
+// ("<label> (released once too often: the reference left is its
+// component's)"); one that would take away a dictionary's references of the
+// sandbox or the library ("<label> (released once too often: the references
+// left are the sandbox's own and those the loaded library keeps)"). While
+// the ledger is on, a destroyed object's memory is kept in quarantine,
+// poisoned but for its ZEPBaseUnknown part (an address-sanitizer build
+// reports any other read of it), until the next Reset or the end of the
+// process (64 MiB at most, the oldest freed first), so that a Release that
+// comes too late lands on its tomb and is recorded.
 
 #include "ZEPBaseUnknown.h"
 #include "ZEPIID.h"
@@ -129,6 +147,7 @@ namespace ZEPSandbox {
 // registered extension classes, the dictionaries, the basic knowledge types
 // and the trace channels. Components whose members are still referenced are
 // detached (IsNull answers non-zero and their faces refuse work) and listed by the ledger.
+// The memory of destroyed objects kept in quarantine is freed (see "Misuse").
 ZEP_SANDBOX_API void Reset();
 
 // ---------------------------------------------------------------- data model
@@ -162,6 +181,11 @@ struct ExtensionSpec {
   std::string name;
   std::function<ZEPBaseUnknown*()> create;  // a new object holding one reference
   std::vector<ExtensionInterface> interfaces;
+  // The adaptor library's class that the object made must be or derive
+  // from ("ZEPEPsiModelAttributesPsiAdaptor2"), as a registration names it;
+  // empty for none. The object's class is checked against it and against
+  // each interface, by its type information.
+  std::string base{};
 };
 
 template <class Extension, class Interface>
@@ -201,12 +225,22 @@ struct ComponentOptions {
 // Makes a component of a declared late type: its implementation, the host's
 // faces that `options` asks for, and the extensions in order. QueryInterface
 // answers the first member that provides an interface: the host's faces, then
-// the extensions. Answers a handle on the implementation, empty when the late
-// type is not declared. The sandbox keeps the component until Reset or
-// DestroyComponent.
+// the extensions. Answers a handle on the implementation; an empty one, and
+// why in `oRefusal`, when the late type is not declared, an extension's
+// create function answers null, or it makes an object whose class is not
+// the spec's base or one of its interfaces nor derived from them (a
+// hand-written registration's function making another class):
+//   the extension "gauge" is made as a ZEPPrdPsiPLMPropertiesForApplicationAdaptor,
+//   which is not a ZEPEPsiModelAttributesPsiAdaptor2 (its base)
+// An extension that records a call in its constructor (RecordExtensionCall)
+// is labelled as it will be once attached ("Part#1/gauge"). The sandbox
+// keeps the component until Reset or DestroyComponent.
 ZEP_SANDBOX_API ZEPBaseUnknown_var CreateComponent(std::string const& lateType,
                                                    std::vector<ExtensionSpec> const& extensions,
                                                    ComponentOptions const& options = ComponentOptions());
+ZEP_SANDBOX_API ZEPBaseUnknown_var CreateComponent(std::string const& lateType,
+                                                   std::vector<ExtensionSpec> const& extensions,
+                                                   ComponentOptions const& options, std::string& oRefusal);
 
 // The extension of that name on the component of `anyMember`, not counted;
 // null when there is none.
@@ -238,8 +272,10 @@ ZEP_SANDBOX_API std::vector<ExtensionClass> ExtensionClassConflicts();
 ZEP_SANDBOX_API std::optional<ExtensionClass> FindExtensionClass(std::string const& name);
 
 struct ExtensionCall {
-  std::string extension;  // LabelOf the extension when it recorded ("Part#1/RecordingModelAttributes")
-  std::string call;       // as recorded: "SetIntegerSva(V_count, 3)"
+  // LabelOf the extension when it recorded ("Part#1/RecordingModelAttributes"),
+  // in its constructor the label it is made for (see CreateComponent)
+  std::string extension;
+  std::string call;  // as recorded: "SetIntegerSva(V_count, 3)"
 };
 
 // What extensions recorded with RecordExtensionCall, in order, since the
@@ -497,24 +533,38 @@ ZEP_SANDBOX_API void JournalStringLifetimes(bool enabled);
 struct HeldReference {
   std::string object;  // label
   long references;     // taken minus given back
+  // Whose they are. The callers' (tests, modules, the host's own objects)
+  // are what a balance counts. The loaded adaptor library keeps a reference
+  // on the parameter dictionary in each of its function-local static handles
+  // (one for single values, one for lists), from the first call of that
+  // dispatch until it is unloaded: LiveObjects lists those as an entry of
+  // their own, named kHeldByLoadedLibrary, and no balance counts them; a
+  // reference that anything else takes on a dictionary is a caller's.
+  enum class Holder { Callers, LoadedLibrary };
+  Holder holder = Holder::Callers;
 };
+
+// How the kit and zep-sandbox name an entry of Holder::LoadedLibrary.
+constexpr char kHeldByLoadedLibrary[] = "held by the loaded library until unload";
 
 struct LedgerMark {
   std::vector<HeldReference> counts;  // one per label, in the order of labels
 };
 
 ZEP_SANDBOX_API LedgerMark MarkLedger();
-// Per object, the references taken since the mark and not given back (or
-// given back more than taken); empty when balanced. Objects made and destroyed
-// since the mark are balanced.
+// Per object, the callers' references taken since the mark and not given
+// back (or given back more than taken); empty when balanced. Objects made and
+// destroyed since the mark are balanced.
 ZEP_SANDBOX_API std::vector<HeldReference> UnbalancedSince(LedgerMark const& mark);
-// Objects alive now with their counts.
+// Objects alive now with their callers' references, in the order of labels;
+// a dictionary's references that the loaded library keeps follow its entry
+// as one of their own.
 ZEP_SANDBOX_API std::vector<HeldReference> LiveObjects();
 // Misuse, each a fault of the caller, drained by the reading: releases
-// refused because the count was already zero, with the object; reads of a
-// host collection's operator[] outside its positions, which answered a
-// default item ("operator[](0) of a collection of 3 items"). The kit's
-// fixture and zep-sandbox fail on either.
+// refused (see "Misuse" at the top), each with the object; reads of a host
+// collection's operator[] outside its positions, which answered a default
+// item ("operator[](0) of a collection of 3 items"). The kit's fixture and
+// zep-sandbox fail on either.
 ZEP_SANDBOX_API std::vector<std::string> ReleaseFaults();
 ZEP_SANDBOX_API std::vector<std::string> OutOfRangeReads();
 

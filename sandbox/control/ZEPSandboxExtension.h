@@ -20,6 +20,10 @@
 //
 // The host keeps every registration; a name registered a second time is
 // kept as a conflict that is never made (zep-sandbox refuses to run then).
+// A registration written by hand must make an object of its base's class
+// or of one derived from it: the sandbox checks what the create function
+// made, by its type information, and refuses the object otherwise (see
+// ZEPSandbox::CreateComponent and ExtensionSpec::base).
 
 #include "ZEPBaseUnknown.h"
 #include "ZEPResult.h"
@@ -40,7 +44,9 @@ struct ExtensionSettings {
 
 // Records that `extension` received `call` (e.g. "SetIntegerSva(V_count, 3)")
 // under the extension's label; read with ExtensionCalls() (ZEPSandbox.h). It
-// makes no host call, so it never shows in the journal.
+// makes no host call, so it never shows in the journal. In the extension's
+// constructor, while the sandbox makes it for a component, the label is the
+// one it is made for ("Part#1/gauge"), the same in every run.
 ZEP_SANDBOX_API void RecordExtensionCall(ZEPBaseUnknown const* extension, std::string const& call);
 
 // One registration. The texts and the function live in the registering

@@ -3,8 +3,10 @@
 #include "ZEPBaseUnknownAccess.h"
 #include "ZEPSandboxCall.h"
 #include "ZEPSandboxObjects.h"
+#include "ZEPSandboxQuarantine.h"
 #include "ZEPSandboxRecording.h"
 #include "ZEPSandboxRegistry.h"
+#include "ZEPSandboxServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,30 +34,29 @@ ZEPSandboxComponent const* ComponentOfMember(ZEPBaseUnknown const* object) {
   return state != nullptr ? state->component : nullptr;
 }
 
-// Gives up one reference. Answers the count after the call and whether this
-// call must destroy the object; a call that finds no reference is refused.
-struct Drop {
-  unsigned long after = 0;
-  bool destroy = false;
-  bool refused = false;
-};
+// A service's count changes under its lock (see ZEPSandboxServices.h);
+// every other object's is the word alone.
+ZEPReferenceDrop Drop(ZEPBaseUnknown* object) {
+  if ((ZEPBaseUnknownAccess::Word(object).load(std::memory_order_relaxed) & kService) != 0) {
+    return ZEPSandboxServices::DropReference(object);
+  }
+  return ZEPBaseUnknownAccess::DropReference(object, 0);
+}
 
-Drop DropReference(ZEPBaseUnknown const* object) {
+unsigned long Add(ZEPBaseUnknown* object) {
   std::atomic<long>& word = ZEPBaseUnknownAccess::Word(object);
-  Drop drop;
-  long old = word.load(std::memory_order_relaxed);
-  long desired = 0;
-  do {
-    if ((old & kCountMask) == 0) {
-      drop.refused = true;
-      return drop;
-    }
-    desired = old - 1;
-    if ((desired & kCountMask) == 0 && (old & kDestroying) == 0) desired |= kDestroying;
-  } while (!word.compare_exchange_weak(old, desired, std::memory_order_acq_rel, std::memory_order_relaxed));
-  drop.after = static_cast<unsigned long>(desired & kCountMask);
-  drop.destroy = (desired & kDestroying) != 0 && (old & kDestroying) == 0;
-  return drop;
+  if ((word.load(std::memory_order_relaxed) & kService) != 0) return ZEPSandboxServices::AddReference(object);
+  long old = word.fetch_add(1, std::memory_order_relaxed);
+  return static_cast<unsigned long>((old + 1) & kCountMask);
+}
+
+// What a destroyed object leaves for a Release that comes too late: its
+// label and type, nothing of its component, which may be gone by then.
+ZEPBaseUnknownState* TombOf(ZEPBaseUnknown const* object, ZEPBaseUnknownState const* state) {
+  ZEPBaseUnknownState* tomb = new ZEPBaseUnknownState;
+  tomb->isA = state != nullptr ? state->isA : "ZEPBaseUnknown";
+  tomb->label = ZEPBaseUnknownAccess::Label(object);
+  return tomb;
 }
 
 // Answers the face of `iid` with one reference added to the member that owns
@@ -130,18 +131,67 @@ long ZEPBaseUnknownAccess::References(ZEPBaseUnknown const* object) {
 }
 
 unsigned long ZEPBaseUnknownAccess::AddReference(ZEPBaseUnknown* object) {
-  long old = object->_refCount.fetch_add(1, std::memory_order_relaxed);
-  return static_cast<unsigned long>((old + 1) & kCountMask);
+  return Add(object);
 }
 
 unsigned long ZEPBaseUnknownAccess::ReleaseReference(ZEPBaseUnknown* object) {
-  Drop drop = DropReference(object);
-  if (drop.refused) {
-    ZEPSandboxRecording::RecordReleaseFault(Label(object));
-    return 0;
-  }
+  ZEPReferenceDrop drop = Drop(object);
+  if (drop.refused != ZEPReleaseRefusal::None) RecordRefusal(object, drop.refused);
   if (drop.destroy) delete object;
   return drop.after;
+}
+
+ZEPReferenceDrop ZEPBaseUnknownAccess::DropReference(ZEPBaseUnknown const* object, long kept) {
+  std::atomic<long>& word = Word(object);
+  ZEPReferenceDrop drop;
+  long old = word.load(std::memory_order_relaxed);
+  long desired = 0;
+  do {
+    long const count = old & kCountMask;
+    if ((old & kDestroyed) != 0) {
+      drop.refused = ZEPReleaseRefusal::AfterDestruction;
+    } else if (count == 0) {
+      drop.refused = ZEPReleaseRefusal::BelowZero;
+    } else if (count == 1 && (old & kHeldByComponent) != 0) {
+      drop.refused = ZEPReleaseRefusal::HeldByComponent;
+    } else if (count <= kept) {
+      drop.refused = ZEPReleaseRefusal::HeldByHost;
+    }
+    if (drop.refused != ZEPReleaseRefusal::None) return drop;
+    desired = old - 1;
+    if ((desired & kCountMask) == 0 && (old & kDestroying) == 0) desired |= kDestroying;
+  } while (!word.compare_exchange_weak(old, desired, std::memory_order_acq_rel, std::memory_order_relaxed));
+  drop.after = static_cast<unsigned long>(desired & kCountMask);
+  drop.destroy = (desired & kDestroying) != 0 && (old & kDestroying) == 0;
+  return drop;
+}
+
+void ZEPBaseUnknownAccess::RecordRefusal(ZEPBaseUnknown const* object, ZEPReleaseRefusal refused) {
+  char const* why = "";
+  switch (refused) {
+    case ZEPReleaseRefusal::None:
+      return;
+    case ZEPReleaseRefusal::BelowZero:
+      break;
+    case ZEPReleaseRefusal::AfterDestruction:
+      why = "released after it was destroyed";
+      break;
+    case ZEPReleaseRefusal::HeldByComponent:
+      why = "released once too often: the reference left is its component's";
+      break;
+    case ZEPReleaseRefusal::HeldByHost:
+      why = "released once too often: the references left are the sandbox's own and those the loaded library keeps";
+      break;
+  }
+  ZEPSandboxRecording::RecordReleaseFault(Label(object), why);
+}
+
+void ZEPBaseUnknownAccess::SetFlag(ZEPBaseUnknown const* object, long flag) {
+  Word(object).fetch_or(flag, std::memory_order_relaxed);
+}
+
+void ZEPBaseUnknownAccess::ClearFlag(ZEPBaseUnknown const* object, long flag) {
+  Word(object).fetch_and(~flag, std::memory_order_relaxed);
 }
 
 void ZEPBaseUnknownAccess::EnterLedger(ZEPBaseUnknown* object) {
@@ -180,8 +230,14 @@ ZEPBaseUnknown::ZEPBaseUnknown() : _refCount(1), _state(nullptr) {
 ZEPBaseUnknown::~ZEPBaseUnknown() {
   if ((_refCount.load(std::memory_order_relaxed) & kInLedger) != 0) ZEPSandboxRecording::Leave(this);
   if (_state != nullptr && _state->component != nullptr) ZEPSandboxObjects::ForgetMember(*_state->component, this);
+  ZEPBaseUnknownState* tomb = ZEPSandboxQuarantine::On() ? TombOf(this, _state) : nullptr;
   delete _state;
-  _state = nullptr;
+  _state = tomb;
+  if (tomb != nullptr) ZEPSandboxQuarantine::Bury(this, tomb);
+  _refCount.fetch_or(kDestroyed, std::memory_order_release);
+  // The compiler takes what a destructor stores as dead once the object's
+  // life ends; a Release on the quarantined memory reads it.
+  asm volatile("" : : "r"(this) : "memory");
 }
 
 HRESULT ZEPBaseUnknown::QueryInterface(IID const& iid, void** oObject) {
@@ -193,7 +249,7 @@ HRESULT ZEPBaseUnknown::QueryInterface(char const* interfaceName, void** oObject
 }
 
 unsigned long ZEPBaseUnknown::AddRef() {
-  unsigned long after = ZEPBaseUnknownAccess::AddReference(this);
+  unsigned long after = Add(this);
   if (JournalOn()) Record("ZEPBaseUnknown::AddRef", this, std::to_string(after));
   return after;
 }
@@ -203,10 +259,8 @@ unsigned long ZEPBaseUnknown::Release() {
   // whatever the destruction does comes after it in the journal.
   bool journal = JournalOn();
   std::string label = journal ? ZEPBaseUnknownAccess::Label(this) : std::string();
-  Drop drop = DropReference(this);
-  if (drop.refused) {
-    ZEPSandboxRecording::RecordReleaseFault(journal ? label : ZEPBaseUnknownAccess::Label(this));
-  }
+  ZEPReferenceDrop drop = Drop(this);
+  ZEPBaseUnknownAccess::RecordRefusal(this, drop.refused);
   if (journal) {
     ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{
         "ZEPBaseUnknown::Release", std::move(label), std::string(), std::to_string(drop.after), {}});
@@ -282,5 +336,5 @@ void* ZEPBaseUnknown::operator new(std::size_t size) {
 }
 
 void ZEPBaseUnknown::operator delete(void* object) {
-  ::operator delete(object);
+  if (!ZEPSandboxQuarantine::Keep(object)) ::operator delete(object);
 }

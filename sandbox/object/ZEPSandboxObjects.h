@@ -22,7 +22,8 @@ struct ZEPSandboxFace {
 
 // A component: its implementation, the host's faces and the extensions. The
 // sandbox's registry owns one reference on each member until the component is
-// destroyed.
+// destroyed; meanwhile the member's count word has kHeldByComponent, so that
+// no other Release can give that reference up.
 struct ZEPSandboxComponent {
   std::string label;     // "Part#1"
   std::string lateType;  // "Part"
@@ -46,7 +47,13 @@ struct ZEPBaseUnknownState {
   std::string label;                  // see ZEPSandbox.h
   std::vector<ZEPSandboxFace> faces;  // a standalone object's own interfaces (ZEPBaseUnknown is implied)
   ZEPSandboxComponent* component = nullptr;
-  bool service = false;  // left out of the ledger's balance (the dictionaries)
+  // A service (a dictionary): a permanent object that keeps its first
+  // reference for good, its other references told apart by holder.
+  bool service = false;
+  // Of a service's references, those the loaded adaptor library keeps; under
+  // the services' lock (ZEPSandboxServices.h). Beside `service`, in its
+  // padding: a state is made for every object.
+  int libraryReferences = 0;
 };
 
 namespace ZEPSandboxObjects {
@@ -79,6 +86,25 @@ ZEPBaseUnknown* TakeFace(ZEPSandboxComponent const& component, IID const& iid, v
 ZEPSandboxComponent* ComponentOf(ZEPBaseUnknown const* anyMember);
 ZEPBaseUnknownState const* StateOf(ZEPBaseUnknown const* object);
 std::string LabelOf(ZEPBaseUnknown const* object);
+
+// While an extension's create function runs on this thread, the label the
+// extension will have once attached ("Part#1/quantity"): what a call that an
+// object without a label of its own records meanwhile (an extension's
+// constructor) is labelled.
+class MakingExtension {
+ public:
+  explicit MakingExtension(std::string label);
+  ~MakingExtension();
+  MakingExtension(MakingExtension const&) = delete;
+  MakingExtension& operator=(MakingExtension const&) = delete;
+
+  // The label of the extension being made on this thread, or null.
+  static std::string const* Label();
+
+ private:
+  std::string _label;
+  std::string const* _outer;
+};
 
 // Gives up the registry's references and detaches (see ZEPSandbox::Reset).
 void DestroyComponent(ZEPSandboxComponent& component);

@@ -4,6 +4,7 @@
 #include "ZEPSandboxCall.h"
 #include "ZEPSandboxKeyLabels.h"
 #include "ZEPSandboxObjects.h"
+#include "ZEPSandboxServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -226,7 +227,8 @@ void Leave(ZEPBaseUnknown const* object) {
   ledger.objects.erase(object);
 }
 
-std::vector<ZEPSandbox::HeldReference> Live(bool withServices) {
+std::vector<ZEPSandbox::HeldReference> Live() {
+  using Holder = ZEPSandbox::HeldReference::Holder;
   std::vector<ZEPSandbox::HeldReference> live;
   {
     Ledger& ledger = TheLedger();
@@ -234,19 +236,28 @@ std::vector<ZEPSandbox::HeldReference> Live(bool withServices) {
     live.reserve(ledger.objects.size());
     for (ZEPBaseUnknown const* object : ledger.objects) {
       ZEPBaseUnknownState const* state = ZEPBaseUnknownAccess::State(object);
-      if (!withServices && state != nullptr && state->service) continue;
-      live.push_back(
-          ZEPSandbox::HeldReference{ZEPBaseUnknownAccess::Label(object), ZEPBaseUnknownAccess::References(object)});
+      std::string label = ZEPBaseUnknownAccess::Label(object);
+      if (state == nullptr || !state->service) {
+        live.push_back(ZEPSandbox::HeldReference{std::move(label), ZEPBaseUnknownAccess::References(object)});
+        continue;
+      }
+      ZEPSandboxServices::Counts const counts = ZEPSandboxServices::CountsOf(object);
+      if (counts.library != 0) live.push_back(ZEPSandbox::HeldReference{label, counts.library, Holder::LoadedLibrary});
+      live.push_back(ZEPSandbox::HeldReference{std::move(label), counts.callers});
     }
   }
-  std::sort(live.begin(), live.end(), [](auto const& left, auto const& right) { return left.object < right.object; });
+  // The callers' entry of a label first, the library's after it.
+  std::sort(live.begin(), live.end(), [](auto const& left, auto const& right) {
+    return left.object != right.object ? left.object < right.object : left.holder < right.holder;
+  });
   return live;
 }
 
-void RecordReleaseFault(std::string const& label) {
+void RecordReleaseFault(std::string const& label, char const* why) {
+  std::string fault = *why == '\0' ? label : label + " (" + why + ")";
   Ledger& ledger = TheLedger();
   std::lock_guard<std::mutex> lock(ledger.mutex);
-  ledger.releaseFaults.push_back(label);
+  ledger.releaseFaults.push_back(std::move(fault));
 }
 
 std::vector<std::string> TakeReleaseFaults() {

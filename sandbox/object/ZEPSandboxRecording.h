@@ -56,10 +56,15 @@ void ClearFaults();
 // An object made while the ledger is off is not in it. `object` is known to the ledger between Enter and Leave.
 void Enter(ZEPBaseUnknown const* object);
 void Leave(ZEPBaseUnknown const* object);
-std::vector<ZEPSandbox::HeldReference> Live(bool withServices);
+// Every object in the ledger with its callers' references, in the order of
+// labels; a service also with those the loaded library keeps, as an entry
+// of its own right after (ZEPSandbox::HeldReference::Holder::LoadedLibrary)
+// when there are any.
+std::vector<ZEPSandbox::HeldReference> Live();
 
-// A Release that found no reference to give up; drained by TakeReleaseFaults.
-void RecordReleaseFault(std::string const& label);
+// A Release refused as its caller's misuse, recorded as the label alone
+// (below zero) or as "label (why)"; drained by TakeReleaseFaults.
+void RecordReleaseFault(std::string const& label, char const* why = "");
 std::vector<std::string> TakeReleaseFaults();
 // A collection read outside its positions, described; drained by
 // TakeOutOfRangeReads.

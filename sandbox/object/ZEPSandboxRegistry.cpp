@@ -64,7 +64,10 @@ std::vector<ZEPBaseUnknown*> Detach(Registry& registry, std::unique_ptr<ZEPSandb
 // touched after. No member can go before its turn, since each still holds
 // the registry's reference until then.
 void ReleaseMembers(std::vector<ZEPBaseUnknown*> const& members) {
-  for (ZEPBaseUnknown* member : members) ZEPBaseUnknownAccess::ReleaseReference(member);
+  for (ZEPBaseUnknown* member : members) {
+    ZEPBaseUnknownAccess::ClearFlag(member, ZEPReferenceWord::kHeldByComponent);
+    ZEPBaseUnknownAccess::ReleaseReference(member);
+  }
 }
 
 }  // namespace
@@ -79,6 +82,7 @@ void Describe(ZEPBaseUnknown& object, std::string isA, std::string const& labelS
   state->faces = std::move(faces);
   state->service = service;
   ZEPBaseUnknownAccess::SetState(object, state);
+  if (service) ZEPBaseUnknownAccess::SetFlag(&object, ZEPReferenceWord::kService);
 }
 
 ZEPSandboxComponent& CreateComponent(std::string const& lateType, std::string const& modeler) {
@@ -95,6 +99,7 @@ ZEPSandboxComponent& CreateComponent(std::string const& lateType, std::string co
   ZEPBaseUnknownAccess::SetState(*implementation, state);
   component->implementation = implementation;
   component->members.push_back(implementation);
+  ZEPBaseUnknownAccess::SetFlag(implementation, ZEPReferenceWord::kHeldByComponent);
 
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
@@ -114,6 +119,7 @@ void Attach(ZEPSandboxComponent& component, ZEPBaseUnknown* member, std::string 
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
   component.members.push_back(member);
+  ZEPBaseUnknownAccess::SetFlag(member, ZEPReferenceWord::kHeldByComponent);
   for (ZEPSandboxFace& face : faces) component.faces.push_back(face);
 }
 
@@ -179,6 +185,22 @@ void DestroyAllComponents() {
   }
   std::lock_guard<std::mutex> lock(registry.mutex);
   registry.live.erase(std::remove(registry.live.begin(), registry.live.end(), nullptr), registry.live.end());
+}
+
+namespace {
+thread_local std::string const* extensionInTheMaking = nullptr;
+}  // namespace
+
+MakingExtension::MakingExtension(std::string label) : _label(std::move(label)), _outer(extensionInTheMaking) {
+  extensionInTheMaking = &_label;
+}
+
+MakingExtension::~MakingExtension() {
+  extensionInTheMaking = _outer;
+}
+
+std::string const* MakingExtension::Label() {
+  return extensionInTheMaking;
 }
 
 ZEPBaseUnknown* FindMember(ZEPSandboxComponent const& component, std::string const& name) {

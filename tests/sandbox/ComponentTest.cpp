@@ -162,15 +162,70 @@ TEST_F(ComponentTest, FacesOfADestroyedComponentFail) {
   base->Release();
 }
 
-// An extension that cannot be made leaves no component behind.
-TEST_F(ComponentTest, ExtensionThatCannotBeMadeMakesNoComponent) {
-  std::size_t const live = ZEPSandbox::LiveObjects().size();
-  ZEPSandbox::ExtensionSpec failing{"Failing", [] { return static_cast<ZEPBaseUnknown*>(nullptr); }, {}};
-  ZEPBaseUnknown_var object =
-      ZEPSandbox::CreateComponent("Part", {ZEPSandbox::MakeExtension<Marker>("Marker"), failing});
-  EXPECT_TRUE(object == nullptr);
-  EXPECT_EQ(live, ZEPSandbox::LiveObjects().size());
-  EXPECT_TRUE(ZEPSandbox::CreateComponent("Undeclared", {}) == nullptr);
+// Counts its destructions, so that a made and refused extension shows gone.
+class Counted : public ZEPBaseUnknown {
+ public:
+  explicit Counted(int& destroyed) : _destroyed(destroyed) {}
+  ~Counted() override { ++_destroyed; }
+
+ private:
+  int& _destroyed;
+};
+
+// A component that cannot be made as asked leaves nothing behind, and says
+// why: an undeclared late type, an extension whose create function answers
+// null, or one whose object is of a class that is not the spec's base or an
+// interface it answers for, nor derived from them (what a hand-written
+// registration making another class gives); an object of a class derived
+// from both is made.
+TEST_F(ComponentTest, ComponentsThatCannotBeMadeAreRefusedWithTheReason) {
+  int destroyed = 0;
+  auto counted = [&destroyed] { return static_cast<ZEPBaseUnknown*>(new Counted(destroyed)); };
+  ZEPSandbox::ExtensionInterface const asValue{&IID_ZEPIValue, [](ZEPBaseUnknown* made) -> void* { return made; }};
+  ZEPSandbox::ExtensionInterface const asInstance{&IID_ZEPIInstance,
+                                                  &ZEPSandbox::CastExtensionTo<OwnInstance, ZEPIInstance>};
+  struct Case {
+    char const* what;
+    std::string lateType;
+    ZEPSandbox::ExtensionSpec spec;
+    std::string refusal;  // empty: made
+    int destroyedAfter;
+  };
+  Case const cases[] = {
+      {"an undeclared late type", "Undeclared", ZEPSandbox::MakeExtension<Marker>("Marker"),
+       "the late type \"Undeclared\" is not declared", 0},
+      {"a create function answering null", "Part",
+       ZEPSandbox::ExtensionSpec{"Failing", [] { return static_cast<ZEPBaseUnknown*>(nullptr); }, {}},
+       "the extension \"Failing\" was not made: its create function answered null", 0},
+      {"another class than the interface's", "Part", ZEPSandbox::ExtensionSpec{"Bogus", counted, {asValue}},
+       "the extension \"Bogus\" is made as a (anonymous namespace)::Counted, which is not a ZEPIValue (an interface it "
+       "answers for)",
+       1},
+      {"another class than the base", "Part", ZEPSandbox::ExtensionSpec{"Bogus", counted, {}, "ZEPIInstance"},
+       "the extension \"Bogus\" is made as a (anonymous namespace)::Counted, which is not a ZEPIInstance (its base)",
+       1},
+      {"a class derived from the base and the interface", "Part",
+       ZEPSandbox::ExtensionSpec{
+           "Own", [] { return static_cast<ZEPBaseUnknown*>(new OwnInstance); }, {asInstance}, "ZEPBaseUnknown"},
+       "", 0},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.what);
+    destroyed = 0;
+    std::size_t const live = ZEPSandbox::LiveObjects().size();
+    std::string refusal = "not written";
+
+    ZEPBaseUnknown_var object = ZEPSandbox::CreateComponent(
+        row.lateType, {ZEPSandbox::MakeExtension<Marker>("Marker"), row.spec}, ZEPSandbox::ComponentOptions(), refusal);
+
+    EXPECT_EQ(row.refusal, refusal);
+    EXPECT_EQ(row.refusal.empty(), object != nullptr);
+    EXPECT_EQ(row.destroyedAfter, destroyed);
+    if (!row.refusal.empty()) {
+      EXPECT_EQ(live, ZEPSandbox::LiveObjects().size());
+    }
+  }
+  EXPECT_TRUE(ZEPSandbox::ReleaseFaults().empty());
 }
 
 // DefineLateType refuses what would make an ambiguous data model, and

@@ -27,6 +27,12 @@ class PlainProbe : public ZEPBaseUnknown {};
 // Derived from a class that is not the component class it names.
 class DerivedProbe : public PlainProbe {};
 
+// Records that it was made, as a recording extension's constructor may.
+class RecordsWhenMade : public ZEPBaseUnknown {
+ public:
+  RecordsWhenMade() { ZEPSandbox::RecordExtensionCall(this, "made"); }
+};
+
 }  // namespace
 
 // Registrations made by this program, as a module's are when it is loaded.
@@ -158,6 +164,23 @@ TEST_F(ExtensionRegistryTest, RecordedCallsAreLabelledAndEmptiedByReset) {
   ZEPSandbox::Reset();
   EXPECT_TRUE(ZEPSandbox::ExtensionCalls().empty());
   EXPECT_EQ(3u, ZEPSandbox::ExtensionClasses().size());
+}
+
+// A call recorded in an extension's constructor, before the extension has
+// a label of its own, is labelled as the extension will be once attached,
+// the same in every run; an object made outside any component keeps its
+// address for a label.
+TEST_F(ExtensionRegistryTest, CallsRecordedWhileMadeAreLabelledAsTheExtension) {
+  ASSERT_HR(S_OK, ZEPSandbox::DefineLateType("Part", {}));
+  ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("Part", {ZEPSandbox::MakeExtension<RecordsWhenMade>("Probe")});
+  ASSERT_TRUE(part != nullptr);
+  ZEPBaseUnknown_var outside(new RecordsWhenMade, ZEPAdoptReference());
+
+  using ZEPSandboxTesting::IsExtensionCall;
+  EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
+              ::testing::ElementsAre(IsExtensionCall(ZEPSandbox::LabelOf(part) + "/Probe", "made"),
+                                     IsExtensionCall(ZEPSandbox::LabelOf(outside), "made")));
+  EXPECT_EQ(ZEPSandbox::LabelOf(part) + "/Probe", ZEPSandbox::LabelOf(ZEPSandbox::FindExtension(part, "Probe")));
 }
 
 }  // namespace

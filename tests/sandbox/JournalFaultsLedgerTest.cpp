@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -287,17 +288,44 @@ TEST_F(LedgerTest, UnbalancedSinceCatchesReferencesKeptOrOverReturned) {
   overReturned->Release();
 }
 
-// The dictionaries are services a module may hold until it is unloaded:
-// the ledger lists them as live but never as unbalanced.
-TEST_F(LedgerTest, ServicesAreLeftOutOfTheBalance) {
-  ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
-  ZEPIParmDictionary_var dictionary = ZEPCkeGlobalFunctions::GetParmDictionary();
-  ASSERT_TRUE(dictionary != nullptr);
-  std::string label = ZEPSandbox::LabelOf(dictionary);
-  EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
-  bool listed = false;
-  for (auto const& held : ZEPSandbox::LiveObjects()) listed = listed || held.object == label;
-  EXPECT_TRUE(listed);
+// A dictionary is in the balance like any object: a reference a test takes
+// on one and keeps is unbalanced until it is given back. The sandbox's own
+// first reference never counts, so the ledger lists the dictionary with the
+// callers' references alone; no library is loaded here to keep any.
+TEST_F(LedgerTest, DictionariesAreInTheBalance) {
+  using Holder = ZEPSandbox::HeldReference::Holder;
+  struct Case {
+    char const* what;
+    std::function<ZEPBaseUnknown_var()> take;
+  };
+  Case const cases[] = {
+      {"the parameter dictionary", [] { return ZEPBaseUnknown_var(ZEPCkeGlobalFunctions::GetParmDictionary()); }},
+      {"the type dictionary", [] { return ZEPBaseUnknown_var(ZEPGlobalFunctions::GetTypeDictionary()); }},
+  };
+  auto listed = [](std::string const& label) {
+    std::vector<std::pair<long, Holder>> found;
+    for (auto const& held : ZEPSandbox::LiveObjects()) {
+      if (held.object == label) found.emplace_back(held.references, held.holder);
+    }
+    return found;
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.what);
+    ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+    ZEPBaseUnknown_var dictionary = row.take();
+    ASSERT_TRUE(dictionary != nullptr);
+    std::string const label = ZEPSandbox::LabelOf(dictionary);
+
+    std::vector<ZEPSandbox::HeldReference> const kept = ZEPSandbox::UnbalancedSince(mark);
+    ASSERT_EQ(1u, kept.size());
+    EXPECT_EQ(label, kept[0].object);
+    EXPECT_EQ(1, kept[0].references);
+    EXPECT_EQ((std::vector<std::pair<long, Holder>>{{1, Holder::Callers}}), listed(label));
+
+    dictionary = nullptr;
+    EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
+    EXPECT_EQ((std::vector<std::pair<long, Holder>>{{0, Holder::Callers}}), listed(label));
+  }
 }
 
 // In a fresh process, a mark taken before the first Reset (which makes the

@@ -1,0 +1,157 @@
+#include "ZEPSandboxQuarantine.h"
+
+#include "ZEPBaseUnknown.h"
+#include "ZEPSandboxObjects.h"
+#include "ZEPSandboxRecording.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEP_QUARANTINE_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEP_QUARANTINE_POISONS 1
+#endif
+#endif
+#ifdef ZEP_QUARANTINE_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+// What a kept block holds outside its buried objects when no address
+// sanitizer poisons it: a pattern no live object has.
+constexpr unsigned char kFill = 0xDD;
+
+using Tomb = std::pair<ZEPBaseUnknown const*, std::unique_ptr<ZEPBaseUnknownState>>;
+
+struct Block {
+  void* memory;
+  std::size_t size;
+  std::vector<Tomb> tombs;  // of the objects in the block, by address
+};
+
+// Built on first use and never destroyed: objects are destroyed during the
+// process's exit too.
+struct Quarantine {
+  std::mutex mutex;
+  std::deque<Block> blocks;  // oldest first
+  std::size_t bytes = 0;
+  // Tombs whose memory is not kept: objects just destroyed, before their
+  // operator delete, and objects that were never on the heap.
+  std::map<ZEPBaseUnknown const*, std::unique_ptr<ZEPBaseUnknownState>> loose;
+};
+
+Quarantine& TheQuarantine() {
+  static Quarantine* quarantine = new Quarantine;
+  return *quarantine;
+}
+
+std::atomic<bool> closed{false};
+
+// Calls `each(start, length)` for every stretch of the block outside the
+// ZEPBaseUnknown part of its buried objects, which a Release on them reads.
+template <class Each>
+void ForEachStretch(Block const& block, Each each) {
+  char* at = static_cast<char*>(block.memory);
+  char* const end = at + block.size;
+  for (Tomb const& tomb : block.tombs) {
+    char* const start = reinterpret_cast<char*>(const_cast<ZEPBaseUnknown*>(tomb.first));
+    if (start > at) each(at, static_cast<std::size_t>(start - at));
+    at = std::max(at, start + sizeof(ZEPBaseUnknown));
+  }
+  if (end > at) each(at, static_cast<std::size_t>(end - at));
+}
+
+void Poison(Block const& block) {
+#ifdef ZEP_QUARANTINE_POISONS
+  ForEachStretch(block, [](char* start, std::size_t length) { ASAN_POISON_MEMORY_REGION(start, length); });
+#else
+  ForEachStretch(block, [](char* start, std::size_t length) { std::memset(start, kFill, length); });
+#endif
+}
+
+void Free(Block& block) {
+#ifdef ZEP_QUARANTINE_POISONS
+  ASAN_UNPOISON_MEMORY_REGION(block.memory, block.size);
+#endif
+  ::operator delete(block.memory);
+}
+
+// The process's end drains the quarantine; objects destroyed after it are
+// freed at once.
+struct DrainedAtExit {
+  ~DrainedAtExit() {
+    closed.store(true, std::memory_order_relaxed);
+    ZEPSandboxQuarantine::Drain();
+  }
+} const drainedAtExit;
+
+}  // namespace
+
+namespace ZEPSandboxQuarantine {
+
+bool On() {
+  return !closed.load(std::memory_order_relaxed) && ZEPSandboxRecording::ledgerOn.load(std::memory_order_relaxed);
+}
+
+void Bury(ZEPBaseUnknown const* object, ZEPBaseUnknownState* tomb) {
+  std::unique_ptr<ZEPBaseUnknownState> owned(tomb);
+  Quarantine& quarantine = TheQuarantine();
+  std::lock_guard<std::mutex> lock(quarantine.mutex);
+  // A tomb already there is an earlier object's at the same address, whose
+  // memory was freed or was never the heap's: nothing refers to it now.
+  std::swap(quarantine.loose[object], owned);
+}
+
+bool Keep(void* memory) {
+  if (memory == nullptr || !On()) return false;
+  Block block{memory, malloc_usable_size(memory), {}};
+  std::vector<Block> freed;
+  {
+    Quarantine& quarantine = TheQuarantine();
+    std::lock_guard<std::mutex> lock(quarantine.mutex);
+    char* const start = static_cast<char*>(memory);
+    auto first = quarantine.loose.lower_bound(reinterpret_cast<ZEPBaseUnknown const*>(start));
+    auto last = quarantine.loose.lower_bound(reinterpret_cast<ZEPBaseUnknown const*>(start + block.size));
+    for (auto at = first; at != last; ++at) block.tombs.emplace_back(at->first, std::move(at->second));
+    quarantine.loose.erase(first, last);
+    Poison(block);
+    quarantine.bytes += block.size;
+    quarantine.blocks.push_back(std::move(block));
+    while (quarantine.bytes > kMostBytes && quarantine.blocks.size() > 1) {
+      quarantine.bytes -= quarantine.blocks.front().size;
+      freed.push_back(std::move(quarantine.blocks.front()));
+      quarantine.blocks.pop_front();
+    }
+  }
+  for (Block& old : freed) Free(old);
+  return true;
+}
+
+void Drain() {
+  std::deque<Block> blocks;
+  std::map<ZEPBaseUnknown const*, std::unique_ptr<ZEPBaseUnknownState>> loose;
+  {
+    Quarantine& quarantine = TheQuarantine();
+    std::lock_guard<std::mutex> lock(quarantine.mutex);
+    blocks.swap(quarantine.blocks);
+    loose.swap(quarantine.loose);
+    quarantine.bytes = 0;
+  }
+  for (Block& block : blocks) Free(block);
+}
+
+}  // namespace ZEPSandboxQuarantine

@@ -1,0 +1,34 @@
+#ifndef ZEPSandboxQuarantine_h
+#define ZEPSandboxQuarantine_h
+
+// Where destroyed objects go while the ledger is on: their memory is kept,
+// poisoned, until the quarantine is drained (Reset, or the end of the
+// process), so that a Release on an object whose count reached zero lands
+// on its tomb and is recorded as misuse instead of reading freed memory.
+// Private to the sandbox.
+
+struct ZEPBaseUnknownState;
+class ZEPBaseUnknown;
+
+namespace ZEPSandboxQuarantine {
+
+// Whether destroyed objects are kept now: while the ledger is on, until the
+// process ends.
+bool On();
+
+// ~ZEPBaseUnknown of `object` leaves it this state: its label and type, no
+// component and no faces. The quarantine owns it until drained.
+void Bury(ZEPBaseUnknown const* object, ZEPBaseUnknownState* tomb);
+
+// ZEPBaseUnknown::operator delete of a destroyed object's memory: kept, and
+// poisoned but for the buried objects in it, while On(); answers false when
+// the caller must free it.
+bool Keep(void* memory);
+
+// Frees every block and tomb kept. The quarantine keeps 64 MiB of blocks at
+// most: past that, the oldest are freed first.
+void Drain();
+
+}  // namespace ZEPSandboxQuarantine
+
+#endif
