@@ -1,0 +1,271 @@
+// The faulty extension classes of ZEPFaultyExtensions.h, each run as a
+// module developer runs it: in a test of the GoogleTest kit, whose fixture's
+// report is read back, and in a scenario run by zep-sandbox with the
+// extension module, with and without "balanced". Each must fail with its
+// fault named, whatever the test or the scenario expects besides; the one
+// that only records in its constructor must be checkable by a stable name.
+
+#include "ZEPFaultyExtensions.h"
+#include "ZEPSandboxCliTestSupport.h"
+#include "ZEPSandboxTest.h"
+
+#include "ZEPIPsiModelAttributes.h"
+#include "ZEPVar.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ZEPSandboxTesting::IsExtensionCall;
+
+constexpr char kComponentHolds[] = " (released once too often: the reference left is its component's)";
+constexpr char kDestroyed[] = " (released after it was destroyed)";
+
+// The fixture on its own, inside a test that is not one.
+class FixtureRun : public ZEPSandboxTest {
+ public:
+  void TestBody() override {}
+};
+
+// The messages of the failures `body` adds, kept from the running test.
+std::vector<std::string> FailuresOf(std::function<void()> const& body) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    body();
+  }
+  std::vector<std::string> messages;
+  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
+  return messages;
+}
+
+// A part with one model-attributes extension of the class, as a kit test of
+// the class makes it.
+template <class Extension>
+ZEPBaseUnknown_var MakePart(std::string const& name) {
+  ZEPSandbox::DefineLateType("Part", {{"V_count", ZEPSandbox::AttributeKind::Integer, false}});
+  return ZEPSandbox::CreateComponent("Part", {ZEPSandbox::MakeExtension<Extension, ZEPIPsiModelAttributes>(name)});
+}
+
+// In the kit: a test's body run in the fixture; it answers what each failure
+// the fixture or the body reports must hold, in order.
+TEST(FaultyExtensionsInTheKit, EachFailsTheTestNamingItsFault) {
+  struct Case {
+    char const* name;
+    std::function<std::vector<std::string>()> body;
+  };
+  Case const cases[] = {
+      {"an entity released once too often",
+       [] {
+         ZEPBaseUnknown_var part = MakePart<ZEPOverReleasingModelAttributes>("OverReleasing");
+         ZEPIPsiModelAttributes_var attributes = part;
+         EXPECT_HR(S_OK, attributes->SetIntegerSva("V_count", 3));
+         return std::vector<std::string>{ZEPSandbox::LabelOf(part) + "/ZEPIPLMClientCoreSpecializedEntity" +
+                                         kComponentHolds};
+       }},
+      {"the value handed in released",
+       [] {
+         ZEPBaseUnknown_var part = MakePart<ZEPValueReleasingModelAttributes>("ValueReleasing");
+         ZEPIPsiModelAttributes_var attributes = part;
+         ZEPIValue_var three = ZEPSandbox::MakeInteger(3);
+         std::string const label = ZEPSandbox::LabelOf(three);
+         EXPECT_HR(S_OK, attributes->InitialSetValue("V_count", three));
+         // The test's own handle goes last, on a value already destroyed.
+         return std::vector<std::string>{label + kDestroyed};
+       }},
+      {"a reference kept on the parameter dictionary",
+       [] {
+         ZEPBaseUnknown_var part = MakePart<ZEPDictionaryKeepingModelAttributes>("DictionaryKeeping");
+         ZEPIPsiModelAttributes_var attributes = part;
+         EXPECT_HR(S_OK, attributes->InitialSetValue("V_count", ZEPSandbox::MakeInteger(3)));
+         return std::vector<std::string>{"references not given back: ParmDictionary 1"};
+       }},
+      {"a call recorded in the constructor",
+       [] {
+         ZEPBaseUnknown_var part = MakePart<ZEPRecordingWhenMadeModelAttributes>("recorder");
+         EXPECT_THAT(ZEPSandbox::ExtensionCalls(),
+                     ::testing::ElementsAre(IsExtensionCall(ZEPSandbox::LabelOf(part) + "/recorder", "made")));
+         return std::vector<std::string>{};
+       }},
+      {"a registration that makes another class than its base",
+       [] {
+         ZEPSandbox::DefineLateType("Part", {});
+         ZEPSandbox::ExtensionClass const registration = ZEPMisregisteredModelAttributes();
+         // As zep-sandbox makes a registered class: its base's faces, its base.
+         ZEPSandbox::ExtensionSpec const spec{
+             "misregistered",
+             [registration] { return registration.create(ZEPSandbox::ExtensionSettings()); },
+             {ZEPSandbox::ExtensionInterface{
+                 &IID_ZEPIPsiModelAttributes,
+                 &ZEPSandbox::CastExtensionTo<ZEPEPsiModelAttributesPsiAdaptor2, ZEPIPsiModelAttributes>}},
+             registration.base};
+         std::string refusal;
+         ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("Part", {spec}, ZEPSandbox::ComponentOptions(), refusal);
+         EXPECT_TRUE(part == nullptr);
+         EXPECT_EQ(
+             "the extension \"misregistered\" is made as a ZEPPrdPsiPLMPropertiesForApplicationAdaptor, which is not a "
+             "ZEPEPsiModelAttributesPsiAdaptor2 (its base)",
+             refusal);
+         return std::vector<std::string>{};
+       }},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> expected;
+    std::vector<std::string> const failures = FailuresOf([&] {
+      FixtureRun run;
+      expected = row.body();
+    });
+    std::vector<::testing::Matcher<std::string const&>> holding;
+    for (std::string const& text : expected) holding.push_back(HasSubstr(text));
+    EXPECT_THAT(failures, ::testing::ElementsAreArray(holding));
+  }
+  ZEPSandbox::Reset();
+}
+
+// The library's own handles on the parameter dictionary, one per dispatch
+// that has run, are named as the loaded library's and blamed on no test.
+TEST(FaultyExtensionsInTheKit, TheLibrarysOwnDictionaryHandlesAreNamedNotBlamed) {
+  std::vector<std::string> const failures = FailuresOf([] {
+    FixtureRun run;
+    ZEPBaseUnknown_var part = MakePart<ZEPEPsiModelAttributesPsiAdaptor2>("Attributes");
+    ZEPIPsiModelAttributes_var attributes = part;
+    EXPECT_HR(S_OK, attributes->InitialSetValue("V_count", ZEPSandbox::MakeInteger(3)));
+    EXPECT_HR(E_INVALIDARG, attributes->InitialSetValue("V_count", ZEPSandbox::MakeList({ZEPSandbox::MakeInteger(3)})));
+  });
+  EXPECT_THAT(failures, ::testing::IsEmpty());
+  long library = 0;
+  long callers = -1;
+  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::LiveObjects()) {
+    if (held.object != "ParmDictionary") continue;
+    (held.holder == ZEPSandbox::HeldReference::Holder::LoadedLibrary ? library : callers) = held.references;
+  }
+  EXPECT_EQ(2, library);
+  EXPECT_EQ(0, callers);
+}
+
+// ---------------------------------------------------------------- zep-sandbox
+
+std::string ScenarioText(std::string const& name) {
+  std::ifstream file(std::string(ZEP_MISUSE_SCENARIOS_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// What a run of a row's scenario must show. A misuse is the start of its
+// text, under the first step or outside the steps.
+struct Shown {
+  int exitCode;
+  std::vector<std::string> stepMisuse;
+  std::vector<std::string> outsideMisuse;
+  std::vector<std::string> failures;  // what the unmet expectations say
+  std::vector<std::string> held;      // "object references", as the report lists them
+};
+
+struct ScenarioCase {
+  char const* scenario;
+  Shown plain;
+  Shown balanced;  // with "balanced": true
+};
+
+ProgramRun Run(std::string const& scenarioPath, bool json) {
+  std::vector<std::string> arguments = {"--extensions", ZEP_FAULTY_EXTENSIONS_MODULE};
+  if (json) arguments.insert(arguments.begin(), "--json");
+  arguments.push_back(scenarioPath);
+  return RunZepSandbox(arguments);
+}
+
+void CheckRun(std::string const& scenarioPath, Shown const& shown) {
+  ProgramRun const text = Run(scenarioPath, false);
+  ProgramRun const json = Run(scenarioPath, true);
+  EXPECT_EQ(shown.exitCode, text.exitCode) << text.out << text.err;
+  ASSERT_EQ(shown.exitCode, json.exitCode) << json.out << json.err;
+  if (shown.exitCode == 2) {
+    // Unusable: one line on stderr says why, and nothing ran.
+    EXPECT_EQ("", json.out);
+    EXPECT_THAT(json.err, ::testing::StartsWith("zep-sandbox: "));
+    EXPECT_EQ(1, std::count(json.err.begin(), json.err.end(), '\n')) << json.err;
+    return;
+  }
+  nlohmann::json const report = ParseReport(json);
+  nlohmann::json expectedMisuse = nlohmann::json::array();
+  std::vector<std::string> misuse;
+  for (nlohmann::json const& entry : report["misuse"]) {
+    misuse.push_back((entry["step"].is_null() ? "outside: " : "step " + entry["step"].dump() + ": ") +
+                     entry["what"].get<std::string>());
+  }
+  std::vector<::testing::Matcher<std::string const&>> wanted;
+  for (std::string const& what : shown.stepMisuse) {
+    wanted.push_back(::testing::AllOf(::testing::StartsWith("step 1: "), HasSubstr(what)));
+    EXPECT_THAT(text.out, HasSubstr(what));
+  }
+  for (std::string const& what : shown.outsideMisuse) {
+    wanted.push_back(::testing::AllOf(::testing::StartsWith("outside: "), HasSubstr(what)));
+    EXPECT_THAT(text.out, HasSubstr(what));
+  }
+  EXPECT_THAT(misuse, ::testing::ElementsAreArray(wanted)) << report.dump(2);
+  std::vector<std::string> failures;
+  for (nlohmann::json const& failure : report["expectations"]["failed"]) failures.push_back(failure["message"]);
+  std::vector<::testing::Matcher<std::string const&>> said;
+  for (std::string const& message : shown.failures) said.push_back(HasSubstr(message));
+  EXPECT_THAT(failures, ::testing::ElementsAreArray(said));
+  std::vector<std::string> held;
+  for (nlohmann::json const& reference : report["heldReferences"]) {
+    held.push_back(reference["object"].get<std::string>() + " " + reference["references"].dump());
+  }
+  EXPECT_EQ(shown.held, held);
+}
+
+// In zep-sandbox: each row's scenario, as written and with "balanced": true
+// added; a misuse fails the run whatever the scenario expects, and only the
+// kept reference waits for "balanced" to fail it.
+TEST(FaultyExtensionsInScenarios, EachFailsTheRunNamingItsFault) {
+  std::string const entity = "part/ZEPIPLMClientCoreSpecializedEntity" + std::string(kComponentHolds);
+  std::string const value = "three" + std::string(kDestroyed);
+  ScenarioCase const cases[] = {
+      {"over-release.json", {1, {entity}, {}, {}, {}}, {1, {entity}, {}, {}, {}}},
+      // The value gave back its reference on its type as it was destroyed.
+      {"released-value.json",
+       {1, {}, {value}, {}, {"Type:Integer -1", "three -1"}},
+       {1,
+        {},
+        {value},
+        {"the steps left references held: [\"Type:Integer -1\", \"three -1\"]"},
+        {"Type:Integer -1", "three -1"}}},
+      {"kept-dictionary.json",
+       {0, {}, {}, {}, {"ParmDictionary 1"}},
+       {1, {}, {}, {"the steps left references held: [\"ParmDictionary 1\"]"}, {"ParmDictionary 1"}}},
+      {"recorded-when-made.json", {0, {}, {}, {}, {}}, {0, {}, {}, {}, {}}},
+      {"misregistered.json", {2, {}, {}, {}, {}}, {2, {}, {}, {}, {}}},
+  };
+  for (ScenarioCase const& row : cases) {
+    SCOPED_TRACE(row.scenario);
+    nlohmann::json scenario = nlohmann::json::parse(ScenarioText(row.scenario));
+    ASSERT_FALSE(scenario.contains("expect") && scenario["expect"].contains("balanced"));
+    {
+      SCOPED_TRACE("as written");
+      ScenarioFile file(row.scenario, scenario.dump(2));
+      CheckRun(file.Path(), row.plain);
+    }
+    {
+      SCOPED_TRACE("with \"balanced\": true");
+      scenario["expect"]["balanced"] = true;
+      ScenarioFile file(row.scenario, scenario.dump(2));
+      CheckRun(file.Path(), row.balanced);
+    }
+  }
+}
+
+}  // namespace
