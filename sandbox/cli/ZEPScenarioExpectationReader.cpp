@@ -40,9 +40,10 @@ void ScenarioReading::ReadExpectations(Node const& node) {
       for (auto const& member : perObject->items()) {
         Node value{&member.value()};
         // The library records on the knowledge instance under the names of
-        // the attributes it writes: declared ones, or one a step names (an
-        // empty list is recorded under it without a write).
-        if (!Declares(type, member.key()) && !StepNamesAttribute(object, member.key())) {
+        // the attributes it writes: declared ones, one a step names (an
+        // empty list is recorded under it without a write), or a property
+        // (a discipline found is recorded without a write).
+        if (!Declares(type, member.key()) && !StepRecordsUnder(object, member.key())) {
           Fail(_source.KeyAt(value), "the instance value " + Quoted(member.key()) +
                                          " is expected under a name that neither the late type " + Quoted(type.name) +
                                          " declares nor a step on " + Quoted(object.name) +
@@ -133,10 +134,13 @@ ExpectedJournal ScenarioReading::ReadExpectedJournal(Node const& node, std::stri
   return journal;
 }
 
-bool ScenarioReading::StepNamesAttribute(ObjectSpec const& object, std::string const& name) const {
+bool ScenarioReading::StepRecordsUnder(ObjectSpec const& object, std::string const& name) const {
+  bool const property = name == "V_nature" || name == "V_usage" || name == "V_discipline";
   return std::any_of(_scenario.steps.begin(), _scenario.steps.end(), [&](StepSpec const& step) {
+    if (step.object != object.name) return false;
+    if (property && step.call->family == Family::Properties) return true;
     auto attribute = step.arguments.find("attribute");
-    if (step.object != object.name || attribute == step.arguments.end()) return false;
+    if (attribute == step.arguments.end()) return false;
     auto const* text = std::get_if<std::string>(&attribute->second);
     return text != nullptr && *text == name;
   });

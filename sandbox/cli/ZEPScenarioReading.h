@@ -108,9 +108,10 @@ class ScenarioReading {
   Expected ReadExpectedEvents(Node const& node, std::string const& what) const;
   Expected ReadExpectedExtensionCalls(Node const& node, std::string const& what) const;
   ExpectedJournal ReadExpectedJournal(Node const& node, std::string const& what) const;
-  // Whether a step on `object` names the attribute `name` (steps are read
-  // before the expectations).
-  bool StepNamesAttribute(ObjectSpec const& object, std::string const& name) const;
+  // Whether a step on `object` may have the library record a knowledge
+  // instance value under `name` (steps are read before the expectations):
+  // it names the attribute, or it sets the properties and `name` is one.
+  bool StepRecordsUnder(ObjectSpec const& object, std::string const& name) const;
   // Refuses an empty object: expectations `what` that name no `named`.
   void NotEmpty(Node const& node, std::string const& what, std::string const& named) const;
   void ForEachObject(Node const& node, std::string const& what,

@@ -120,4 +120,36 @@ TEST(VacuousExpectations, AreRefusedWhereWrittenAndTheirFixedFormsCheck) {
   }
 }
 
+// The library records some instance values under names the late type need
+// not declare; expecting them checks what it recorded.
+TEST(VacuousExpectations, InstanceValuesUnderUndeclaredNamesTheLibraryRecordsAreKept) {
+  struct Case {
+    char const* name;
+    std::string step;
+    std::string expected;
+  } const cases[] = {
+      {"an empty list, recorded under the attribute its step names",
+       R"j({"call": "InitialSetValue", "object": "part", "attribute": "V_empty", "value": {"list": []}})j",
+       R"j({"V_empty": "[]"})j"},
+      {"a discipline found, recorded without a write",
+       R"j({"call": "SetDisciplineValue", "object": "part", "value": {"string": "Mechanical"}})j",
+       R"j({"V_discipline": "Mechanical"})j"},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.name);
+    ScenarioFile file("recorded.json", R"j({
+  "disciplineTypes": [{"text": "Mechanical", "type": "MechanicalDiscipline"}],
+  "lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"}]}],
+  "objects": [{"name": "part", "lateType": "Part",
+               "extensions": ["ZEPEPsiModelAttributesPsiAdaptor2", "ZEPPrdPsiPLMPropertiesForApplicationAdaptor"]}],
+  "steps": [)j" + row.step + R"j(],
+  "expect": {"instanceValues": {"part": )j" +
+                                           row.expected + R"j(}}
+})j");
+    ProgramRun run = RunZepSandbox({"--json", file.Path()});
+    EXPECT_EQ(0, run.exitCode) << run.err << run.out;
+    EXPECT_EQ(1, ParseReport(run)["expectations"]["checked"]);
+  }
+}
+
 }  // namespace
