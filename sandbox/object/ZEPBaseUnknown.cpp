@@ -137,7 +137,10 @@ unsigned long ZEPBaseUnknownAccess::AddReference(ZEPBaseUnknown* object) {
 unsigned long ZEPBaseUnknownAccess::ReleaseReference(ZEPBaseUnknown* object) {
   ZEPReferenceDrop drop = Drop(object);
   if (drop.refused != ZEPReleaseRefusal::None) RecordRefusal(object, drop.refused);
-  if (drop.destroy) delete object;
+  if (drop.destroy) {
+    ZEPSandboxQuarantine::Destroying(object);
+    delete object;
+  }
   return drop.after;
 }
 
@@ -265,7 +268,10 @@ unsigned long ZEPBaseUnknown::Release() {
     ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{
         "ZEPBaseUnknown::Release", std::move(label), std::string(), std::to_string(drop.after), {}});
   }
-  if (drop.destroy) delete this;
+  if (drop.destroy) {
+    ZEPSandboxQuarantine::Destroying(this);
+    delete this;
+  }
   return drop.after;
 }
 

@@ -35,7 +35,14 @@ constexpr std::size_t kMostBytes = std::size_t{64} << 20;
 // sanitizer poisons it: a pattern no live object has.
 constexpr unsigned char kFill = 0xDD;
 
-using Tomb = std::pair<ZEPBaseUnknown const*, std::unique_ptr<ZEPBaseUnknownState>>;
+// A buried object's state, and the virtual table pointer to put back in
+// it (null: as the destructors left it).
+struct Remains {
+  std::unique_ptr<ZEPBaseUnknownState> state;
+  void* table = nullptr;
+};
+
+using Tomb = std::pair<ZEPBaseUnknown const*, Remains>;
 
 struct Block {
   void* memory;
@@ -51,8 +58,31 @@ struct Quarantine {
   std::size_t bytes = 0;
   // Tombs whose memory is not kept: objects just destroyed, before their
   // operator delete, and objects that were never on the heap.
-  std::map<ZEPBaseUnknown const*, std::unique_ptr<ZEPBaseUnknownState>> loose;
+  std::map<ZEPBaseUnknown const*, Remains> loose;
 };
+
+// The tables noted by Destroying on this thread for the objects being
+// destroyed, innermost last: a destructor may destroy others. Trivially
+// destructible, so that threads ending during the process's exit need
+// nothing of it.
+struct PendingTable {
+  ZEPBaseUnknown const* object;
+  void* table;
+};
+constexpr int kMostPending = 32;
+thread_local PendingTable pendingTables[kMostPending];
+thread_local int pendingCount = 0;
+
+void* TakePendingTable(ZEPBaseUnknown const* object) {
+  for (int at = pendingCount - 1; at >= 0; --at) {
+    if (pendingTables[at].object != object) continue;
+    void* table = pendingTables[at].table;
+    for (int next = at + 1; next < pendingCount; ++next) pendingTables[next - 1] = pendingTables[next];
+    --pendingCount;
+    return table;
+  }
+  return nullptr;
+}
 
 Quarantine& TheQuarantine() {
   static Quarantine* quarantine = new Quarantine;
@@ -107,13 +137,20 @@ bool On() {
   return !closed.load(std::memory_order_relaxed) && ZEPSandboxRecording::ledgerOn.load(std::memory_order_relaxed);
 }
 
+void Destroying(ZEPBaseUnknown const* object) {
+  if (pendingCount == kMostPending || !On()) return;
+  void* table = nullptr;
+  std::memcpy(&table, static_cast<void const*>(object), sizeof table);
+  pendingTables[pendingCount++] = PendingTable{object, table};
+}
+
 void Bury(ZEPBaseUnknown const* object, ZEPBaseUnknownState* tomb) {
-  std::unique_ptr<ZEPBaseUnknownState> owned(tomb);
+  Remains remains{std::unique_ptr<ZEPBaseUnknownState>(tomb), TakePendingTable(object)};
   Quarantine& quarantine = TheQuarantine();
   std::lock_guard<std::mutex> lock(quarantine.mutex);
   // A tomb already there is an earlier object's at the same address, whose
   // memory was freed or was never the heap's: nothing refers to it now.
-  std::swap(quarantine.loose[object], owned);
+  std::swap(quarantine.loose[object], remains);
 }
 
 bool Keep(void* memory) {
@@ -128,6 +165,10 @@ bool Keep(void* memory) {
     auto last = quarantine.loose.lower_bound(reinterpret_cast<ZEPBaseUnknown const*>(start + block.size));
     for (auto at = first; at != last; ++at) block.tombs.emplace_back(at->first, std::move(at->second));
     quarantine.loose.erase(first, last);
+    for (Tomb const& tomb : block.tombs) {
+      void* const place = const_cast<ZEPBaseUnknown*>(tomb.first);
+      if (tomb.second.table != nullptr) std::memcpy(place, &tomb.second.table, sizeof(void*));
+    }
     Poison(block);
     quarantine.bytes += block.size;
     quarantine.blocks.push_back(std::move(block));
@@ -143,7 +184,7 @@ bool Keep(void* memory) {
 
 void Drain() {
   std::deque<Block> blocks;
-  std::map<ZEPBaseUnknown const*, std::unique_ptr<ZEPBaseUnknownState>> loose;
+  std::map<ZEPBaseUnknown const*, Remains> loose;
   {
     Quarantine& quarantine = TheQuarantine();
     std::lock_guard<std::mutex> lock(quarantine.mutex);

@@ -16,6 +16,14 @@ namespace ZEPSandboxQuarantine {
 // process ends.
 bool On();
 
+// The last Release of `object`, just before it destroys it: notes the
+// object's virtual table pointer as it is now, the object's own class's,
+// which the quarantine puts back once the destructors have run (they leave
+// ZEPBaseUnknown's, and a build that checks the dynamic type of calls
+// clears it), so that a call that comes too late reaches ZEPBaseUnknown's
+// operations as the class it was made as, and its data poisoned.
+void Destroying(ZEPBaseUnknown const* object);
+
 // ~ZEPBaseUnknown of `object` leaves it this state: its label and type, no
 // component and no faces. The quarantine owns it until drained.
 void Bury(ZEPBaseUnknown const* object, ZEPBaseUnknownState* tomb);
