@@ -21,6 +21,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,9 +135,22 @@ TEST(FaultyExtensionsInTheKit, EachFailsTheTestNamingItsFault) {
   ZEPSandbox::Reset();
 }
 
+// The parameter dictionary's references by holder, as LiveObjects lists
+// them: the callers' and the loaded library's (none before it is made).
+std::pair<long, long> DictionaryReferences() {
+  std::pair<long, long> references{0, 0};
+  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::LiveObjects()) {
+    if (held.object != "ParmDictionary") continue;
+    bool const library = held.holder == ZEPSandbox::HeldReference::Holder::LoadedLibrary;
+    (library ? references.second : references.first) = held.references;
+  }
+  return references;
+}
+
 // The library's own handles on the parameter dictionary, one per dispatch
 // that has run, are named as the loaded library's and blamed on no test.
 TEST(FaultyExtensionsInTheKit, TheLibrarysOwnDictionaryHandlesAreNamedNotBlamed) {
+  long const callers = DictionaryReferences().first;
   std::vector<std::string> const failures = FailuresOf([] {
     FixtureRun run;
     ZEPBaseUnknown_var part = MakePart<ZEPEPsiModelAttributesPsiAdaptor2>("Attributes");
@@ -145,14 +159,7 @@ TEST(FaultyExtensionsInTheKit, TheLibrarysOwnDictionaryHandlesAreNamedNotBlamed)
     EXPECT_HR(E_INVALIDARG, attributes->InitialSetValue("V_count", ZEPSandbox::MakeList({ZEPSandbox::MakeInteger(3)})));
   });
   EXPECT_THAT(failures, ::testing::IsEmpty());
-  long library = 0;
-  long callers = -1;
-  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::LiveObjects()) {
-    if (held.object != "ParmDictionary") continue;
-    (held.holder == ZEPSandbox::HeldReference::Holder::LoadedLibrary ? library : callers) = held.references;
-  }
-  EXPECT_EQ(2, library);
-  EXPECT_EQ(0, callers);
+  EXPECT_EQ(std::make_pair(callers, 2L), DictionaryReferences());
 }
 
 // ---------------------------------------------------------------- zep-sandbox
