@@ -2,6 +2,10 @@
 
 #include "ZEPSandboxTest.h"
 
+#include <iterator>
+#include <optional>
+#include <variant>
+
 namespace ZEPSandboxTesting {
 
 std::string ResultText(long code) {
@@ -29,6 +33,29 @@ std::vector<std::string> ExtensionCallsOf(ZEPBaseUnknown const* extension) {
     if (record.extension == label) calls.push_back(record.call);
   }
   return calls;
+}
+
+namespace {
+
+std::optional<double> NumberOf(ZEPSandbox::AttributeScalar const& scalar) {
+  if (int const* integer = std::get_if<int>(&scalar)) return *integer;
+  if (double const* real = std::get_if<double>(&scalar)) return *real;
+  return std::nullopt;
+}
+
+}  // namespace
+
+char const* AttributeValue::Kind() const {
+  static char const* const kKinds[] = {"boolean", "integer", "real", "string", "date"};
+  static_assert(std::variant_size<ZEPSandbox::AttributeScalar>::value == std::size(kKinds), "a name per kind");
+  return kKinds[_scalar.index()];
+}
+
+bool operator==(AttributeValue const& left, AttributeValue const& right) {
+  std::optional<double> const leftNumber = NumberOf(left._scalar);
+  std::optional<double> const rightNumber = NumberOf(right._scalar);
+  if (leftNumber && rightNumber) return *leftNumber == *rightNumber;
+  return left._scalar == right._scalar;
 }
 
 void PrintTo(AttributeValue const& value, std::ostream* os) {
@@ -88,6 +115,20 @@ bool HoldsAttributeMatcher::Match(ZEPBaseUnknown const* anyMember, ::testing::Ma
   ::testing::StringMatchResultListener inner;
   bool const matches = _values.MatchAndExplain(values, &inner);
   if (!inner.str().empty()) *listener << ", " << inner.str();
+  if (matches || values.empty()) return matches;
+  // A value of another kind than the attribute's, other than a number for a
+  // number, is equal to none of its values: say so, as both print alike
+  // enough ("1" and "true") to hide it.
+  AttributeValue const& held = values.front();
+  bool const heldIsNumber = NumberOf(held.Scalar()).has_value();
+  for (std::optional<AttributeValue> const& written : _written) {
+    if (!written || written->Scalar().index() == held.Scalar().index()) continue;
+    if (heldIsNumber && NumberOf(written->Scalar())) continue;
+    *listener << "; " << _name << " holds " << held.Kind() << " values, and " << ::testing::PrintToString(*written)
+              << " is " << (written->Kind()[0] == 'i' ? "an " : "a ") << written->Kind()
+              << ", which is equal to no value of another kind";
+    break;
+  }
   return matches;
 }
 

@@ -19,8 +19,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,26 @@ namespace ZEPSandboxTesting {
 // "E_INVALIDARG 0x80070057 invalid argument"; a code without a host name as
 // ZEPSandbox::DescribeResult gives it ("0x00000002 success").
 std::string ResultText(long code);
+
+// A result code of any integer type as the long the sandbox records it in
+// (JournalEntry::result). A signed integer is the code of its value: an
+// HRESULT or an int is a 32-bit code, and so is a long in that range, while
+// a long beyond it is a wide code, as the discipline retrieval may answer
+// (0x80070057L is the positive wide code, not E_INVALIDARG). An unsigned
+// integer is a code written by its bits: up to 0xFFFFFFFF the 32-bit code of
+// those bits, whatever the literal's type (0x80070057, 0x80070057u and
+// 0x80070057ul are all E_INVALIDARG), beyond that the long of its 64 bits.
+template <class Code>
+constexpr long ResultCodeOf(Code code) {
+  static_assert(std::is_integral<Code>::value && !std::is_same<Code, bool>::value, "a result code is an integer");
+  if constexpr (std::is_signed<Code>::value) {
+    return static_cast<long>(code);
+  } else if constexpr (sizeof(Code) <= sizeof(std::uint32_t)) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(code));
+  } else {
+    return code <= 0xFFFFFFFFu ? static_cast<std::int32_t>(static_cast<std::uint32_t>(code)) : static_cast<long>(code);
+  }
+}
 
 // ---------------------------------------------------------------- journal
 
@@ -59,15 +82,15 @@ template <class Operation, class Argument, class Detail>
                           ::testing::Field("detail", &ZEPSandbox::JournalEntry::detail, detail));
 }
 
-// A journal entry that answered `code` (an entry of an operation that answers
-// no code never matches).
-MATCHER_P(AnsweredWith, code, "answered " + ResultText(code)) {
+// A journal entry that answered `code`, read by ResultCodeOf (an entry of an
+// operation that answers no code never matches).
+MATCHER_P(AnsweredWith, code, "answered " + ResultText(ResultCodeOf(code))) {
   if (!arg.result) {
     *result_listener << "which answered no code";
     return false;
   }
   *result_listener << "which answered " << ResultText(*arg.result);
-  return *arg.result == static_cast<long>(code);
+  return *arg.result == ResultCodeOf(code);
 }
 
 // ---------------------------------------------------------------- events
@@ -113,10 +136,14 @@ template <class Extension, class Call>
 
 // ---------------------------------------------------------------- attributes
 
-// One stored attribute value as a test compares it: equal only to a value of
-// the same kind, so a boolean attribute holds `true`, not 1, and an integer
-// 3, not 3.0. Built from what a test writes: bool (a boolean), int, double,
-// a text, a ZEPSandbox::DateValue, or a stored scalar.
+// One stored attribute value as a test compares it. Numbers are equal by
+// value whatever their kind, so a real attribute holding 0.0 holds 0 and an
+// integer 3 holds 3.0 (the client core keeps each attribute to its declared
+// kind, so the number is all a test can get wrong). Any other value is equal
+// only to one of its own kind: a boolean attribute holds `true`, not 1, a
+// date 86400 is not the number 86400, a text "3" not 3. Built from what a
+// test writes: bool (a boolean), int, double, a text, a
+// ZEPSandbox::DateValue, or a stored scalar.
 class AttributeValue {
  public:
   AttributeValue(ZEPSandbox::AttributeScalar scalar) : _scalar(std::move(scalar)) {}
@@ -129,10 +156,11 @@ class AttributeValue {
   AttributeValue(ZEPSandbox::DateValue date) : _scalar(date) {}
 
   ZEPSandbox::AttributeScalar const& Scalar() const { return _scalar; }
+  // "boolean", "integer", "real", "string" or "date", as the data model
+  // names the kinds.
+  char const* Kind() const;
 
-  friend bool operator==(AttributeValue const& left, AttributeValue const& right) {
-    return left._scalar == right._scalar;
-  }
+  friend bool operator==(AttributeValue const& left, AttributeValue const& right);
   friend bool operator!=(AttributeValue const& left, AttributeValue const& right) { return !(left == right); }
   // 3, 2.5, "text", true, date 86400 (seconds since 1970).
   friend void PrintTo(AttributeValue const& value, std::ostream* os);
@@ -150,10 +178,22 @@ std::vector<AttributeValue> AttributeValues(ZEPBaseUnknown const* anyMember, std
 
 namespace internal {
 
+// The value a test wrote, when it wrote one rather than a matcher: what a
+// mismatch of kinds is told from.
+template <class Value>
+std::optional<AttributeValue> PlainValue(Value const& value) {
+  if constexpr (std::is_convertible<Value const&, AttributeValue>::value) {
+    return AttributeValue(value);
+  } else {
+    return std::nullopt;
+  }
+}
+
 class HoldsAttributeMatcher {
  public:
-  HoldsAttributeMatcher(std::string name, ::testing::Matcher<std::vector<AttributeValue> const&> values)
-      : _name(std::move(name)), _values(std::move(values)) {}
+  HoldsAttributeMatcher(std::string name, ::testing::Matcher<std::vector<AttributeValue> const&> values,
+                        std::vector<std::optional<AttributeValue>> written)
+      : _name(std::move(name)), _values(std::move(values)), _written(std::move(written)) {}
 
   // Any member of a component: a raw pointer, a _var handle, an extension.
   template <class Object>
@@ -168,17 +208,21 @@ class HoldsAttributeMatcher {
 
   std::string _name;
   ::testing::Matcher<std::vector<AttributeValue> const&> _values;
+  std::vector<std::optional<AttributeValue>> _written;
 };
 
 }  // namespace internal
 
 // A component whose attribute `name` holds exactly `values`, in position
-// order; no values: none (an unset single-valued attribute, an empty
-// multi-valued one). Each value may be a matcher.
+// order, each compared as an AttributeValue; no values: none (an unset
+// single-valued attribute, an empty multi-valued one). Each value may be a
+// matcher. A mismatch names the attribute's kind beside a value written of
+// another kind ("V_flag holds boolean values, and 1 is an integer, ...").
 template <class... Values>
 ::testing::PolymorphicMatcher<internal::HoldsAttributeMatcher> HoldsAttribute(std::string name, Values... values) {
   return ::testing::MakePolymorphicMatcher(internal::HoldsAttributeMatcher(
-      std::move(name), ::testing::Matcher<std::vector<AttributeValue> const&>(::testing::ElementsAre(values...))));
+      std::move(name), ::testing::Matcher<std::vector<AttributeValue> const&>(::testing::ElementsAre(values...)),
+      {internal::PlainValue(values)...}));
 }
 
 }  // namespace ZEPSandboxTesting

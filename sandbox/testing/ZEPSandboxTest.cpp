@@ -1,19 +1,42 @@
 #include "ZEPSandboxTest.h"
 
+#include "ZEPReferenceTakers.h"
+
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <sstream>
 
 namespace {
 
+// Where the fixture's findings are reported: the running test's own source
+// and line, so that a failure points at the test and not at the kit.
+struct Place {
+  char const* file;
+  int line;
+};
+
+Place RunningTest() {
+  ::testing::TestInfo const* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr || test->file() == nullptr) return {__FILE__, __LINE__};
+  return {test->file(), test->line()};
+}
+
 // Misuse is the caller's fault: a Release below zero, a collection read
 // outside its positions.
-void ExpectNoMisuse(char const* when) {
+void ExpectNoMisuse(char const* when, Place const& place) {
   for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
-    ADD_FAILURE() << "Release below zero" << when << ": " << fault;
+    ADD_FAILURE_AT(place.file, place.line) << "Release below zero" << when << ": " << fault;
   }
   for (std::string const& read : ZEPSandbox::OutOfRangeReads()) {
-    ADD_FAILURE() << "Read out of range" << when << ": " << read;
+    ADD_FAILURE_AT(place.file, place.line) << "Read out of range" << when << ": " << read;
+  }
+}
+
+void ExpectBalanced(ZEPSandbox::LedgerMark const& mark, ZEPSandboxTesting::internal::ReferenceHistory const& history,
+                    Place const& place) {
+  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::UnbalancedSince(mark)) {
+    ADD_FAILURE_AT(place.file, place.line) << ZEPSandboxTesting::internal::DescribeUnbalanced(held, history);
   }
 }
 
@@ -27,7 +50,7 @@ ZEPUnicodeString const* ZEPSandboxTesting::LoadedLibraryKey() {
 }
 
 ZEPSandboxTest::ZEPSandboxTest() {
-  ExpectNoMisuse(" before this test began (not checked by a fixture)");
+  ExpectNoMisuse(" before this test began (not checked by a fixture)", RunningTest());
   ZEPSandbox::Reset();
   if (ZEPUnicodeString const* key = ZEPSandboxTesting::LoadedLibraryKey()) {
     std::string const modeler = ZEPSandbox::KeyModeler(*key);
@@ -38,24 +61,46 @@ ZEPSandboxTest::ZEPSandboxTest() {
 }
 
 ZEPSandboxTest::~ZEPSandboxTest() {
+  // Read before Reset clears the journal and ends the components, and named
+  // once the sandbox has given back its own references on them.
+  ZEPSandboxTesting::internal::ReferenceHistory history = ZEPSandboxTesting::internal::ReadReferenceHistory();
   ZEPSandbox::Reset();
-  ZEPExpectBalancedSince(_start);
-  ExpectNoMisuse("");
+  ZEPSandboxTesting::internal::NoteReset(history);
+  Place const test = RunningTest();
+  ExpectBalanced(_start, history, test);
+  ExpectNoMisuse("", test);
 }
 
-::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual) {
+namespace {
+
+bool IsWide(long code) {
+  return code < INT32_MIN || code > INT32_MAX;
+}
+
+}  // namespace
+
+::testing::AssertionResult ZEPSandboxTesting::SameResultCode(char const* expectedText, char const* actualText,
+                                                             long expected, long actual) {
   if (expected == actual) return ::testing::AssertionSuccess();
   // The expected code's text once when it was written by its name.
-  std::string const expectedResult = ZEPSandboxTesting::ResultText(expected);
+  std::string const expectedResult = ResultText(expected);
   bool const named = expectedResult.rfind(std::string(expectedText) + " ", 0) == 0;
-  return ::testing::AssertionFailure() << actualText << " is " << ZEPSandboxTesting::ResultText(actual) << ", expected "
-                                       << (named ? "" : std::string(expectedText) + " = ") << expectedResult;
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << actualText << " is " << ResultText(actual) << ", expected "
+          << (named ? "" : std::string(expectedText) + " = ") << expectedResult;
+  // A wide code that ends in the other code's 32 bits reads like it at a
+  // glance.
+  long const wide = IsWide(expected) ? expected : actual;
+  long const narrow = IsWide(expected) ? actual : expected;
+  if (IsWide(wide) && !IsWide(narrow) &&
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long>(wide))) == narrow) {
+    failure << "; a wide code is compared whole, and this one only ends in the 32 bits of " << ResultText(narrow);
+  }
+  return failure;
 }
 
-void ZEPExpectBalancedSince(ZEPSandbox::LedgerMark const& mark) {
-  for (ZEPSandbox::HeldReference const& held : ZEPSandbox::UnbalancedSince(mark)) {
-    ADD_FAILURE() << "references not given back: " << held.object << " " << held.references;
-  }
+void ZEPExpectBalancedSince(ZEPSandbox::LedgerMark const& mark, char const* file, int line) {
+  ExpectBalanced(mark, ZEPSandboxTesting::internal::ReadReferenceHistory(), {file, line});
 }
 
 namespace ZEPJournal {

@@ -33,9 +33,11 @@
 //    sandbox is reset again and the test fails, naming the objects, when a
 //    reference taken during it was not given back, a Release went below
 //    zero or a host collection's operator[] was read outside its positions
-//    (ZEPSandbox::ReleaseFaults, OutOfRangeReads). Such misuse from before
-//    the test (outside any fixture) is reported at its start, as not this
-//    test's.
+//    (ZEPSandbox::ReleaseFaults, OutOfRangeReads). Each failure is reported
+//    at the test's own source and line; under a reference not given back
+//    are the journal entries that took it, when the journal has them. Such
+//    misuse from before the test (outside any fixture) is reported at its
+//    start, as not this test's.
 class ZEPSandboxTest : public ::testing::Test {
  protected:
   ZEPSandboxTest();
@@ -52,18 +54,29 @@ namespace ZEPSandboxTesting {
 // RTLD_GLOBAL); null otherwise.
 ZEPUnicodeString const* LoadedLibraryKey();
 
+// The comparison of two codes read by ResultCodeOf (ZEPSandboxMatchers.h),
+// named as ZEPSameResult names them.
+::testing::AssertionResult SameResultCode(char const* expectedText, char const* actualText, long expected, long actual);
+
 }  // namespace ZEPSandboxTesting
 
 // Result codes compared and printed by name ("E_INVALIDARG 0x80070057 invalid
-// argument"). Taken as long: a wide code (the discipline retrieval's) is
-// compared whole.
-::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, long expected, long actual);
+// argument"), each read by ZEPSandboxTesting::ResultCodeOf from its own type:
+// a 32-bit code by its 32 bits, a wide code whole and printed as one.
+template <class Expected, class Actual>
+::testing::AssertionResult ZEPSameResult(char const* expectedText, char const* actualText, Expected expected,
+                                         Actual actual) {
+  return ZEPSandboxTesting::SameResultCode(expectedText, actualText, ZEPSandboxTesting::ResultCodeOf(expected),
+                                           ZEPSandboxTesting::ResultCodeOf(actual));
+}
 #define EXPECT_HR(expected, actual) EXPECT_PRED_FORMAT2(ZEPSameResult, expected, actual)
 #define ASSERT_HR(expected, actual) ASSERT_PRED_FORMAT2(ZEPSameResult, expected, actual)
 
-// Fails the test, naming the objects, when references were taken since
-// `mark` and not given back (or given back more than taken).
-void ZEPExpectBalancedSince(ZEPSandbox::LedgerMark const& mark);
+// Fails the test at the line of the call, naming the objects, when
+// references were taken since `mark` and not given back (or given back more
+// than taken), and under each the journal entries that took them.
+void ZEPExpectBalancedSince(ZEPSandbox::LedgerMark const& mark, char const* file = __builtin_FILE(),
+                            int line = __builtin_LINE());
 
 // Journal reading.
 namespace ZEPJournal {

@@ -88,6 +88,12 @@ TEST_F(ZEPSandboxMatchersTest, RecordMatchersCheckEveryFieldTheyName) {
        false, "0x0000000100000000"},
       {"no answer", Verdict(Matcher<ZEPSandbox::JournalEntry const&>(AnsweredWith(S_OK)), {"x", "", "", "", {}}), false,
        "which answered no code"},
+      {"a code written by its digits",
+       Verdict(Matcher<ZEPSandbox::JournalEntry const&>(AnsweredWith(0x80070057)), {"x", "", "", "", E_INVALIDARG}),
+       true, "which answered E_INVALIDARG"},
+      {"a wide long is not the code it ends in",
+       Verdict(Matcher<ZEPSandbox::JournalEntry const&>(AnsweredWith(0x80070057L)), {"x", "", "", "", E_INVALIDARG}),
+       false, "which answered E_INVALIDARG"},
       {"the event", Verdict(IsEvent("Product", "Part", "Part#1", 8), event), true, ""},
       {"another category", Verdict(IsEvent("Tooling", "Part", 8), event), false, "field `category`"},
       {"another object type", Verdict(IsEvent("Product", "Tool", 8), event), false, "field `objectType`"},
@@ -130,21 +136,28 @@ TEST_F(ZEPSandboxMatchersTest, ExtensionCallsOfOneExtension) {
                                                         IsExtensionCall(ZEPSandbox::LabelOf(first), "C")));
 }
 
-// An attribute holds exactly the values given, in position order and of
-// the attribute's kind; an undeclared name is a mismatch that says so, and
-// the reader fails the test.
+// An attribute holds exactly the values given, in position order: numbers
+// by value whatever their kind, any other value only as one of its kind, a
+// mismatch of kinds named in the explanation; an undeclared name is a
+// mismatch that says so, and the reader fails the test.
 TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
   using Kind = ZEPSandbox::AttributeKind;
   ASSERT_HR(S_OK, ZEPSandbox::DefineLateType("Part", {{"V_count", Kind::Integer, false},
                                                       {"V_flag", Kind::Boolean, false},
                                                       {"V_length", Kind::Real, false},
                                                       {"V_names", Kind::String, true},
-                                                      {"V_date", Kind::Date, false}}));
+                                                      {"V_date", Kind::Date, false},
+                                                      {"V_mass", Kind::Real, false},
+                                                      {"V_when", Kind::Date, false},
+                                                      {"V_code", Kind::String, false}}));
   ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("Part", {});
   ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_count", {3}));
   ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_flag", {static_cast<unsigned char>(1)}));
   ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_length", {2.5}));
   ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_names", {std::string("a"), std::string("b")}));
+  ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_mass", {0.0}));
+  ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_when", {ZEPSandbox::DateValue{86400}}));
+  ASSERT_HR(S_OK, ZEPSandbox::WriteAttribute(part, "V_code", {std::string("3")}));
   struct {
     char const* name;
     Matcher<ZEPBaseUnknown const* const&> matcher;
@@ -153,10 +166,25 @@ TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
   } const cases[] = {
       {"the integer", HoldsAttribute("V_count", 3), true, "which is Part#"},
       {"another integer", HoldsAttribute("V_count", 4), false, "whose V_count holds { 3 }"},
-      {"a real is not an integer", HoldsAttribute("V_count", 3.0), false, ""},
+      {"a real of the integer's number", HoldsAttribute("V_count", 3.0), true, ""},
+      {"a real of another number", HoldsAttribute("V_count", 3.5), false, "whose V_count holds { 3 }"},
       {"the boolean", HoldsAttribute("V_flag", true), true, "{ true }"},
-      {"an integer is not a boolean", HoldsAttribute("V_flag", 1), false, ""},
+      {"an integer is not a boolean", HoldsAttribute("V_flag", 1), false,
+       "; V_flag holds boolean values, and 1 is an integer, which is equal to no value of another kind"},
       {"the real", HoldsAttribute("V_length", 2.5), true, ""},
+      {"an integer of the real's number", HoldsAttribute("V_mass", 0), true, ""},
+      {"an integer of another number", HoldsAttribute("V_length", 2), false, "whose V_length holds { 2.5 }"},
+      {"a number is not a date", HoldsAttribute("V_when", 86400), false,
+       "; V_when holds date values, and 86400 is an integer, which is equal to no value of another kind"},
+      {"a date is not a number", HoldsAttribute("V_count", ZEPSandbox::DateValue{3}), false,
+       "; V_count holds integer values, and date 3 is a date, which is equal to no value of another kind"},
+      {"a number is not a text", HoldsAttribute("V_code", 3), false,
+       "; V_code holds string values, and 3 is an integer, which is equal to no value of another kind"},
+      {"a text is not a number", HoldsAttribute("V_count", "3"), false,
+       "; V_count holds integer values, and \"3\" is a string, which is equal to no value of another kind"},
+      {"a value of the kind says nothing of kinds", HoldsAttribute("V_flag", false), false, "whose element #0"},
+      {"a matcher says nothing of kinds", HoldsAttribute("V_flag", Not(AttributeValue(true))), false,
+       "whose element #0"},
       {"the texts in order", HoldsAttribute("V_names", "a", "b"), true, "{ \"a\", \"b\" }"},
       {"the texts the other way", HoldsAttribute("V_names", "b", "a"), false, ""},
       {"one text of two", HoldsAttribute("V_names", "a"), false, ""},
@@ -169,12 +197,16 @@ TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
     std::pair<bool, std::string> const verdict = Verdict(row.matcher, part.operator->());
     EXPECT_EQ(row.matches, verdict.first);
     EXPECT_THAT(verdict.second, HasSubstr(row.explanation));
+    if (std::string(row.explanation).find("another kind") == std::string::npos) {
+      EXPECT_THAT(verdict.second, Not(HasSubstr("another kind")));
+    }
   }
   // A handle is taken as it is.
   EXPECT_THAT(part, HoldsAttribute("V_count", 3));
   EXPECT_THAT(part, Not(HoldsAttribute("V_count", 4)));
 
   EXPECT_THAT(AttributeValues(part, "V_names"), ElementsAre("a", "b"));
+  EXPECT_THAT(AttributeValues(part, "V_mass"), ElementsAre(0));
   EXPECT_NONFATAL_FAILURE(AttributeValues(part, "V_none"), "has no attribute V_none");
 }
 

@@ -189,9 +189,14 @@ TEST(ZEPSandboxResultAssertions, CompareWholeCodesAndNameThem) {
       {"E_ACCESSDENIED", E_ACCESSDENIED, E_ACCESSDENIED, ""},
       {"S_OK", S_OK, S_FALSE, "hr is S_FALSE 0x00000001 success (S_FALSE), expected S_OK 0x00000000 success"},
       {"row.code", E_FAIL, 2, "hr is 0x00000002 success, expected row.code = E_FAIL 0x80004005 general failure"},
-      {"S_OK", S_OK, 0x100000000L, "hr is 0x0000000100000000 success (wide code), expected S_OK 0x00000000 success"},
+      {"S_OK", S_OK, 0x100000000L,
+       "hr is 0x0000000100000000 success (wide code), expected S_OK 0x00000000 success; a wide code is compared "
+       "whole, and this one only ends in the 32 bits of S_OK 0x00000000 success"},
       {"E_INVALIDARG", E_INVALIDARG, 0x80070057L,
-       "hr is 0x0000000080070057 success (wide code), expected E_INVALIDARG 0x80070057 invalid argument"},
+       "hr is 0x0000000080070057 success (wide code), expected E_INVALIDARG 0x80070057 invalid argument; a wide "
+       "code is compared whole, and this one only ends in the 32 bits of E_INVALIDARG 0x80070057 invalid argument"},
+      {"kWide", 0x100000000L, 0x200000000L,
+       "hr is 0x0000000200000000 success (wide code), expected kWide = 0x0000000100000000 success (wide code)"},
   };
   for (Case const& row : cases) {
     SCOPED_TRACE(row.message);
@@ -202,6 +207,54 @@ TEST(ZEPSandboxResultAssertions, CompareWholeCodesAndNameThem) {
   EXPECT_NONFATAL_FAILURE(EXPECT_HR(E_INVALIDARG, E_FAIL),
                           "E_FAIL is E_FAIL 0x80004005 general failure, expected E_INVALIDARG 0x80070057");
   EXPECT_FATAL_FAILURE(ASSERT_HR(S_OK, E_NOINTERFACE), "E_NOINTERFACE is E_NOINTERFACE 0x80004002 no such interface");
+}
+
+// Each side of a comparison is read from its own type: a code written by its
+// hex digits is a 32-bit code whatever type the literal has (0x80070057 is an
+// unsigned int), while a signed long beyond the 32-bit range, as the
+// discipline retrieval may answer, stays a wide code and is told apart.
+TEST(ZEPSandboxResultAssertions, ReadEachCodeFromItsOwnType) {
+  long const retrievedWide = 0x80070057L;  // the retrieval's positive answer ending in E_INVALIDARG's digits
+  long const retrievedNarrow = E_INVALIDARG;
+  struct Case {
+    char const* name;
+    ::testing::AssertionResult result;
+    char const* message;  // empty: the same code
+  } const cases[] = {
+      {"an HRESULT constant", ZEPSameResult("E_INVALIDARG", "hr", E_INVALIDARG, E_INVALIDARG), ""},
+      {"an int", ZEPSameResult("1", "hr", 1, S_FALSE), ""},
+      {"a negative int", ZEPSameResult("-2147024809", "hr", -2147024809, E_INVALIDARG), ""},
+      {"an unsigned literal", ZEPSameResult("0x80070057", "hr", 0x80070057, E_INVALIDARG), ""},
+      {"an unsigned literal of another code", ZEPSameResult("0x80004005u", "hr", 0x80004005u, E_INVALIDARG),
+       "hr is E_INVALIDARG 0x80070057 invalid argument, expected 0x80004005u = E_FAIL 0x80004005 general failure"},
+      {"an unsigned long", ZEPSameResult("0x80070057ul", "hr", 0x80070057ul, E_INVALIDARG), ""},
+      {"an unsigned long long", ZEPSameResult("0x80070057ull", "hr", 0x80070057ull, E_INVALIDARG), ""},
+      {"an unsigned short", ZEPSameResult("one", "hr", static_cast<unsigned short>(1), S_FALSE), ""},
+      {"a long in range", ZEPSameResult("-2147024809L", "hr", -2147024809L, E_INVALIDARG), ""},
+      {"the code of a long answer", ZEPSameResult("E_INVALIDARG", "hr", E_INVALIDARG, retrievedNarrow), ""},
+      {"an actual unsigned", ZEPSameResult("E_INVALIDARG", "hr", E_INVALIDARG, 0x80070057u), ""},
+      {"an unsigned long of 64 bits", ZEPSameResult("E_INVALIDARG", "hr", E_INVALIDARG, 0xFFFFFFFF80070057ul), ""},
+      {"a wide unsigned long", ZEPSameResult("0x100000000ul", "hr", 0x100000000ul, S_OK),
+       "hr is S_OK 0x00000000 success, expected 0x100000000ul = 0x0000000100000000 success (wide code); a wide code "
+       "is compared whole, and this one only ends in the 32 bits of S_OK 0x00000000 success"},
+      {"a wide long answer", ZEPSameResult("E_INVALIDARG", "hr", E_INVALIDARG, retrievedWide),
+       "hr is 0x0000000080070057 success (wide code), expected E_INVALIDARG 0x80070057 invalid argument; a wide "
+       "code is compared whole, and this one only ends in the 32 bits of E_INVALIDARG 0x80070057 invalid argument"},
+      {"a wide long expected", ZEPSameResult("0x80070057L", "hr", 0x80070057L, E_INVALIDARG),
+       "hr is E_INVALIDARG 0x80070057 invalid argument, expected 0x80070057L = 0x0000000080070057 success (wide "
+       "code); a wide code is compared whole, and this one only ends in the 32 bits of E_INVALIDARG 0x80070057 "
+       "invalid argument"},
+      {"the same wide code", ZEPSameResult("0x80070057L", "hr", 0x80070057L, retrievedWide), ""},
+  };
+  for (auto const& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(*row.message == '\0', static_cast<bool>(row.result));
+    EXPECT_EQ(row.message, std::string(row.result.message()));
+  }
+  // The assertions themselves, with the literal as written.
+  EXPECT_HR(0x80070057, E_INVALIDARG);
+  EXPECT_HR(E_INVALIDARG, 0x80070057);
+  EXPECT_NONFATAL_FAILURE(EXPECT_HR(E_INVALIDARG, retrievedWide), "(wide code), expected E_INVALIDARG");
 }
 
 }  // namespace
