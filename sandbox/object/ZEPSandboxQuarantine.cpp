@@ -48,7 +48,13 @@ struct Block {
   void* memory;
   std::size_t size;
   std::vector<Tomb> tombs;  // of the objects in the block, by address
+  std::size_t kept = 0;     // what the block and its tombs hold, as the limit counts it
 };
+
+std::size_t KeptBy(Remains const& remains) {
+  ZEPBaseUnknownState const* state = remains.state.get();
+  return state == nullptr ? 0 : sizeof *state + state->label.capacity() + state->isA.capacity();
+}
 
 // Built on first use and never destroyed: objects are destroyed during the
 // process's exit too.
@@ -170,10 +176,12 @@ bool Keep(void* memory) {
       if (tomb.second.table != nullptr) std::memcpy(place, &tomb.second.table, sizeof(void*));
     }
     Poison(block);
-    quarantine.bytes += block.size;
+    block.kept = block.size;
+    for (Tomb const& tomb : block.tombs) block.kept += KeptBy(tomb.second);
+    quarantine.bytes += block.kept;
     quarantine.blocks.push_back(std::move(block));
     while (quarantine.bytes > kMostBytes && quarantine.blocks.size() > 1) {
-      quarantine.bytes -= quarantine.blocks.front().size;
+      quarantine.bytes -= quarantine.blocks.front().kept;
       freed.push_back(std::move(quarantine.blocks.front()));
       quarantine.blocks.pop_front();
     }

@@ -33,8 +33,8 @@ void Bury(ZEPBaseUnknown const* object, ZEPBaseUnknownState* tomb);
 // the caller must free it.
 bool Keep(void* memory);
 
-// Frees every block and tomb kept. The quarantine keeps 64 MiB of blocks at
-// most: past that, the oldest are freed first.
+// Frees every block and tomb kept. The quarantine keeps 64 MiB of blocks and
+// their tombs at most: past that, the oldest are freed first.
 void Drain();
 
 }  // namespace ZEPSandboxQuarantine
