@@ -66,9 +66,13 @@ bool Takes(ZEPSandbox::JournalEntry const& entry, std::string const& object, boo
   return !entry.detail.empty() && entry.detail == object;
 }
 
+// The callers' references on the object; what the loaded library keeps
+// until unload is an entry of its own, and no caller's.
 long CountOf(std::vector<ZEPSandbox::HeldReference> const& objects, std::string const& label) {
   for (ZEPSandbox::HeldReference const& object : objects) {
-    if (object.object == label) return object.references;
+    if (object.object == label && object.holder == ZEPSandbox::HeldReference::Holder::Callers) {
+      return object.references;
+    }
   }
   return 0;
 }
