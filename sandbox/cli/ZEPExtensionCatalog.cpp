@@ -117,7 +117,12 @@ std::optional<ExtensionMaker> ExtensionCatalog::Maker(ExtensionUse const& use, s
   ZEPSandbox::ExtensionSettings settings;
   settings.refusal = use.refusal;
   auto create = [make = registered->create, settings]() -> ZEPBaseUnknown* { return make(settings); };
-  return ExtensionMaker{ZEPSandbox::ExtensionSpec{use.name, create, baseClass->interfaces}, baseClass->family};
+  ZEPSandbox::ExtensionSpec recipe{use.name, create, baseClass->interfaces};
+  // The sandbox checks what the registration makes against the base it
+  // names, written as the library names its classes.
+  recipe.base = registered->base;
+  if (recipe.base.rfind("::", 0) == 0) recipe.base.erase(0, 2);
+  return ExtensionMaker{std::move(recipe), baseClass->family};
 }
 
 }  // namespace ZEPCli

@@ -78,8 +78,12 @@ std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, Jour
 
 std::vector<std::string> TakeMisuse(LabelNames const& labels) {
   std::vector<std::string> misuse;
-  for (std::string const& label : ZEPSandbox::ReleaseFaults()) {
-    misuse.push_back("Release below zero: " + labels.Translate(label));
+  // A bare label is a Release below zero; the sandbox says why it refused
+  // any other Release after the label ("part/Gauge (released once too
+  // often: ...)").
+  for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
+    bool const withReason = !fault.empty() && fault.back() == ')' && fault.find(" (") != std::string::npos;
+    misuse.push_back((withReason ? "refused Release: " : "Release below zero: ") + labels.Translate(fault));
   }
   for (std::string const& read : ZEPSandbox::OutOfRangeReads()) misuse.push_back("read out of range: " + read);
   return misuse;

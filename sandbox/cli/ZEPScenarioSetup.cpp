@@ -197,8 +197,12 @@ class Builder {
       _families[object.name].emplace_back(use.name, maker->family);
       specs.push_back(std::move(maker->recipe));
     }
-    ZEPBaseUnknown_var component = ZEPSandbox::CreateComponent(object.lateType, specs, object.faces);
-    if (!component) throw Refused{object.at, "the sandbox cannot make the object " + Quoted(object.name)};
+    std::string refusal;
+    ZEPBaseUnknown_var component = ZEPSandbox::CreateComponent(object.lateType, specs, object.faces, refusal);
+    if (!component) {
+      throw Refused{object.at, "the sandbox cannot make the object " + Quoted(object.name) +
+                                   (refusal.empty() ? std::string() : ": " + refusal)};
+    }
     for (ExtensionUse const& use : object.extensions) {
       if (ZEPSandbox::FindExtension(component, use.name) == nullptr) {
         throw Refused{use.at, "the extension " + Quoted(use.name) + " of " + Quoted(object.name) + " was not made"};

@@ -177,7 +177,7 @@ struct Shown {
   int exitCode;
   std::vector<std::string> stepMisuse;
   std::vector<std::string> outsideMisuse;
-  std::vector<std::string> failures;  // what the unmet expectations say
+  std::vector<std::string> failures;  // what the unmet expectations say; for exit 2, the refusal
   std::vector<std::string> held;      // "object references", as the report lists them
 };
 
@@ -204,6 +204,7 @@ void CheckRun(std::string const& scenarioPath, Shown const& shown) {
     EXPECT_EQ("", json.out);
     EXPECT_THAT(json.err, ::testing::StartsWith("zep-sandbox: "));
     EXPECT_EQ(1, std::count(json.err.begin(), json.err.end(), '\n')) << json.err;
+    for (std::string const& why : shown.failures) EXPECT_THAT(json.err, HasSubstr(why));
     return;
   }
   nlohmann::json const report = ParseReport(json);
@@ -239,6 +240,8 @@ void CheckRun(std::string const& scenarioPath, Shown const& shown) {
 // added; a misuse fails the run whatever the scenario expects, and only the
 // kept reference waits for "balanced" to fail it.
 TEST(FaultyExtensionsInScenarios, EachFailsTheRunNamingItsFault) {
+  char const kMisregistered[] =
+      "is made as a ZEPPrdPsiPLMPropertiesForApplicationAdaptor, which is not a ZEPEPsiModelAttributesPsiAdaptor2";
   std::string const entity = "part/ZEPIPLMClientCoreSpecializedEntity" + std::string(kComponentHolds);
   std::string const value = "three" + std::string(kDestroyed);
   ScenarioCase const cases[] = {
@@ -255,7 +258,8 @@ TEST(FaultyExtensionsInScenarios, EachFailsTheRunNamingItsFault) {
        {0, {}, {}, {}, {"ParmDictionary 1"}},
        {1, {}, {}, {"the steps left references held: [\"ParmDictionary 1\"]"}, {"ParmDictionary 1"}}},
       {"recorded-when-made.json", {0, {}, {}, {}, {}}, {0, {}, {}, {}, {}}},
-      {"misregistered.json", {2, {}, {}, {}, {}}, {2, {}, {}, {}, {}}},
+      // Refused before anything runs, with the reason on its one line.
+      {"misregistered.json", {2, {}, {}, {kMisregistered}, {}}, {2, {}, {}, {kMisregistered}, {}}},
   };
   for (ScenarioCase const& row : cases) {
     SCOPED_TRACE(row.scenario);
