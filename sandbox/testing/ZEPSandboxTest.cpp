@@ -22,11 +22,15 @@ Place RunningTest() {
   return {test->file(), test->line()};
 }
 
-// Misuse is the caller's fault: a Release below zero, a collection read
-// outside its positions.
+// Misuse is the caller's fault: a Release refused, a collection read
+// outside its positions. A refused Release is the object's label alone when
+// its count was zero, and the label and the sandbox's reason otherwise
+// ("Part#1/ZEPIInstance (released once too often: ...)").
 void ExpectNoMisuse(char const* when, Place const& place) {
   for (std::string const& fault : ZEPSandbox::ReleaseFaults()) {
-    ADD_FAILURE_AT(place.file, place.line) << "Release below zero" << when << ": " << fault;
+    bool const withReason = !fault.empty() && fault.back() == ')' && fault.find(" (") != std::string::npos;
+    ADD_FAILURE_AT(place.file, place.line)
+        << (withReason ? "refused Release" : "Release below zero") << when << ": " << fault;
   }
   for (std::string const& read : ZEPSandbox::OutOfRangeReads()) {
     ADD_FAILURE_AT(place.file, place.line) << "Read out of range" << when << ": " << read;

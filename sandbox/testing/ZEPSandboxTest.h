@@ -31,9 +31,10 @@
 //    assumes ("Part#1" is that only in the program's first test).
 //  - Once the test and the members of the derived fixture are gone, the
 //    sandbox is reset again and the test fails, naming the objects, when a
-//    reference taken during it was not given back, a Release went below
-//    zero or a host collection's operator[] was read outside its positions
-//    (ZEPSandbox::ReleaseFaults, OutOfRangeReads). Each failure is reported
+//    reference taken during it was not given back, a Release was refused
+//    (below zero, or with the sandbox's reason) or a host collection's
+//    operator[] was read outside its positions (ZEPSandbox::ReleaseFaults,
+//    OutOfRangeReads). Each failure is reported
 //    at the test's own source and line; under a reference not given back
 //    are the journal entries that took it, when the journal has them. Such
 //    misuse from before the test (outside any fixture) is reported at its

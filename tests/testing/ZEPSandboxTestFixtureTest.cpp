@@ -55,8 +55,9 @@ std::string ReleaseBelowZero() {
 }
 
 // The fixture fails the test that keeps a reference or gives one back twice,
-// naming the object, and passes the one that gives back what it took; a
-// Release below zero from before the test is reported as not this test's.
+// naming the object (and the sandbox's reason for a refused Release that has
+// one), and passes the one that gives back what it took; a Release below
+// zero from before the test is reported as not this test's.
 TEST(ZEPSandboxTestFixture, ReportsTheReferencesATestLeftUnbalanced) {
   struct Case {
     char const* name;
@@ -96,6 +97,18 @@ TEST(ZEPSandboxTestFixture, ReportsTheReferencesATestLeftUnbalanced) {
            label = ReleaseBelowZero();
          }
          return std::vector<std::string>{"Release below zero: " + label};
+       }},
+      {"a Release after the object was destroyed",
+       [] {
+         std::string label;
+         {
+           FixtureRun run;
+           ZEPBaseUnknown* object = new ZEPBaseUnknown();
+           label = ZEPSandbox::LabelOf(object);
+           object->Release();
+           object->Release();  // lands on the destroyed object's quarantined memory
+         }
+         return std::vector<std::string>{"refused Release: " + label + " (released after it was destroyed)"};
        }},
       {"a Release below zero before the test",
        [] {
