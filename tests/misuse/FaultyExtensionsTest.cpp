@@ -6,6 +6,7 @@
 // that only records in its constructor must be checkable by a stable name.
 
 #include "ZEPFaultyExtensions.h"
+#include "ZEPKitFailures.h"
 #include "ZEPSandboxCliTestSupport.h"
 #include "ZEPSandboxTest.h"
 
@@ -13,7 +14,6 @@
 #include "ZEPVar.h"
 
 #include <gmock/gmock.h>
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,30 +26,14 @@
 
 namespace {
 
+using ZEPKitFailures::FixtureRun;
+using ZEPKitFailures::MessagesOf;
+
 using ::testing::HasSubstr;
 using ZEPSandboxTesting::IsExtensionCall;
 
 constexpr char kComponentHolds[] = " (released once too often: the reference left is its component's)";
 constexpr char kDestroyed[] = " (released after it was destroyed)";
-
-// The fixture on its own, inside a test that is not one.
-class FixtureRun : public ZEPSandboxTest {
- public:
-  void TestBody() override {}
-};
-
-// The messages of the failures `body` adds, kept from the running test.
-std::vector<std::string> FailuresOf(std::function<void()> const& body) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-    body();
-  }
-  std::vector<std::string> messages;
-  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
-  return messages;
-}
 
 // A part with one model-attributes extension of the class, as a kit test of
 // the class makes it.
@@ -124,7 +108,7 @@ TEST(FaultyExtensionsInTheKit, EachFailsTheTestNamingItsFault) {
   for (Case const& row : cases) {
     SCOPED_TRACE(row.name);
     std::vector<std::string> expected;
-    std::vector<std::string> const failures = FailuresOf([&] {
+    std::vector<std::string> const failures = MessagesOf([&] {
       FixtureRun run;
       expected = row.body();
     });
@@ -151,7 +135,7 @@ std::pair<long, long> DictionaryReferences() {
 // that has run, are named as the loaded library's and blamed on no test.
 TEST(FaultyExtensionsInTheKit, TheLibrarysOwnDictionaryHandlesAreNamedNotBlamed) {
   long const callers = DictionaryReferences().first;
-  std::vector<std::string> const failures = FailuresOf([] {
+  std::vector<std::string> const failures = MessagesOf([] {
     FixtureRun run;
     ZEPBaseUnknown_var part = MakePart<ZEPEPsiModelAttributesPsiAdaptor2>("Attributes");
     ZEPIPsiModelAttributes_var attributes = part;

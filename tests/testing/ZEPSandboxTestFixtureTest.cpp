@@ -3,6 +3,7 @@
 // test.
 
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPKitFailures.h"
 #include "ZEPPsiPrdModelerKeyRegistration.h"
 #include "ZEPRawCollint.h"
 #include "ZEPSandboxTest.h"
@@ -17,28 +18,11 @@
 
 namespace {
 
+using ZEPKitFailures::FixtureRun;
+using ZEPKitFailures::MessagesOf;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// The fixture on its own, inside a test that is not one.
-class FixtureRun : public ZEPSandboxTest {
- public:
-  void TestBody() override {}
-};
-
-// The messages of the failures `body` adds ("Failed\n<message>\n<trace>"),
-// kept from the running test.
-std::vector<std::string> FailuresOf(std::function<void()> const& body) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-    body();
-  }
-  std::vector<std::string> messages;
-  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
-  return messages;
-}
 
 // Gives up, while it is destroyed, a reference it no longer has.
 class ReleasesItselfWhileDestroyed : public ZEPBaseUnknown {
@@ -121,7 +105,7 @@ TEST(ZEPSandboxTestFixture, ReportsTheReferencesATestLeftUnbalanced) {
   for (Case const& row : cases) {
     SCOPED_TRACE(row.name);
     std::vector<std::string> expected;
-    std::vector<std::string> const failures = FailuresOf([&] { expected = row.run(); });
+    std::vector<std::string> const failures = MessagesOf([&] { expected = row.run(); });
     std::vector<::testing::Matcher<std::string const&>> lines;
     for (std::string const& line : expected) lines.push_back(::testing::HasSubstr("\n" + line + "\n"));
     EXPECT_THAT(failures, ::testing::ElementsAreArray(lines));
@@ -153,7 +137,7 @@ TEST(ZEPSandboxTestFixture, ReportsReadsOutsideACollection) {
     ZEPRawCollint collection;
     for (int item : {10, 20, 30}) collection.Append(item);
     int read = -1;
-    std::vector<std::string> const failures = FailuresOf([&] {
+    std::vector<std::string> const failures = MessagesOf([&] {
       if (row.beforeTheTest) read = collection[row.position];
       FixtureRun run;
       if (!row.beforeTheTest) read = collection[row.position];

@@ -20,11 +20,7 @@ using ::testing::HasSubstr;
 using ZEPKitFailures::Failure;
 using ZEPKitFailures::FailuresOf;
 
-// The fixture on its own, inside a test that is not one.
-class FixtureRun : public ZEPSandboxTest {
- public:
-  void TestBody() override {}
-};
+using ZEPKitFailures::FixtureRun;
 
 int RunningTestLine() {
   return ::testing::UnitTest::GetInstance()->current_test_info()->line();

@@ -2,7 +2,10 @@
 #define ZEPKitFailures_h
 
 // The failures that a stretch of a kit test adds, kept from the running
-// test so that a test can check what the kit reports and where.
+// test so that a test can check what the kit reports and where; shared by
+// the kit's own tests and the faulty-extension suite.
+
+#include "ZEPSandboxTest.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -12,6 +15,27 @@
 #include <vector>
 
 namespace ZEPKitFailures {
+
+// The fixture on its own, inside a test that is not one: what it checks at
+// its start and end is reported into the running test.
+class FixtureRun : public ZEPSandboxTest {
+ public:
+  void TestBody() override {}
+};
+
+// The messages of the failures `body` adds, whole ("Failed\n<message>"
+// with GoogleTest's traces).
+inline std::vector<std::string> MessagesOf(std::function<void()> const& body) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    body();
+  }
+  std::vector<std::string> messages;
+  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
+  return messages;
+}
 
 struct Failure {
   std::string file;
