@@ -72,10 +72,11 @@ class AlternateHost final : public ZEPHostSetup::Host {
                                   ZEPHostSetup::Faces const& faces) override {
     std::vector<Alt::ExtensionSpec> made;
     for (ZEPHostSetup::Extension const& extension : extensions) {
-      Alt::ExtensionSpec spec{extension.name, extension.create(), {}};
-      if (spec.object == nullptr) continue;
-      for (ZEPHostSetup::Face const& face : extension.faces) spec.faces.emplace_back(*face.iid, face.cast(spec.object));
-      made.push_back(std::move(spec));
+      Alt::ExtensionSpec member{extension.name, extension.create(), {}};
+      if (member.object == nullptr) continue;
+      for (ZEPHostSetup::Face const& face : extension.faces)
+        member.faces.emplace_back(*face.iid, face.cast(member.object));
+      made.push_back(std::move(member));
     }
     ZEPBaseUnknown* implementation =
         Alt::CreateObject(lateType, std::move(made), faces.specializedEntity, faces.knowledgeInstance);

@@ -58,7 +58,7 @@ std::vector<ZEPSandboxFace> FacesOf(ExtensionSpec const& wanted, ZEPBaseUnknown*
 }
 
 // Why the object `wanted.create` made cannot be the extension: its class is
-// not the spec's base, nor an interface the extension answers for, nor
+// not the base the extension names, nor an interface the extension answers for, nor
 // derived from them, so the faces would call its operations in the wrong
 // places. Empty when it can be.
 std::string ClassRefusal(ExtensionSpec const& wanted, ZEPBaseUnknown const* made) {

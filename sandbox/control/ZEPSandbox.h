@@ -228,7 +228,7 @@ struct ComponentOptions {
 // the extensions. Answers a handle on the implementation; an empty one, and
 // why in `oRefusal`, when the late type is not declared, an extension's
 // create function answers null, or it makes an object whose class is not
-// the spec's base or one of its interfaces nor derived from them (a
+// the base the extension names or one of its interfaces nor derived from them (a
 // hand-written registration's function making another class):
 //   the extension "gauge" is made as a ZEPPrdPsiPLMPropertiesForApplicationAdaptor,
 //   which is not a ZEPEPsiModelAttributesPsiAdaptor2 (its base)

@@ -174,7 +174,7 @@ class Counted : public ZEPBaseUnknown {
 
 // A component that cannot be made as asked leaves nothing behind, and says
 // why: an undeclared late type, an extension whose create function answers
-// null, or one whose object is of a class that is not the spec's base or an
+// null, or one whose object is of a class that is not the base the extension names or an
 // interface it answers for, nor derived from them (what a hand-written
 // registration making another class gives); an object of a class derived
 // from both is made.
