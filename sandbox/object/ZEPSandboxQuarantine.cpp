@@ -31,9 +31,11 @@
 namespace {
 
 constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+#ifndef ZEP_QUARANTINE_POISONS
 // What a kept block holds outside its buried objects when no address
 // sanitizer poisons it: a pattern no live object has.
 constexpr unsigned char kFill = 0xDD;
+#endif
 
 // A buried object's state, and the virtual table pointer to put back in
 // it (null: as the destructors left it).
