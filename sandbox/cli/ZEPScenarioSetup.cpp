@@ -189,16 +189,16 @@ class Builder {
   }
 
   void CreateObject(ObjectSpec const& object) {
-    std::vector<ZEPSandbox::ExtensionSpec> specs;
+    std::vector<ZEPSandbox::ExtensionSpec> recipes;
     for (ExtensionUse const& use : object.extensions) {
       std::string error;
       std::optional<ExtensionMaker> maker = _extensions.Maker(use, error);
       if (!maker) throw Refused{use.at, error};
       _families[object.name].emplace_back(use.name, maker->family);
-      specs.push_back(std::move(maker->recipe));
+      recipes.push_back(std::move(maker->recipe));
     }
     std::string refusal;
-    ZEPBaseUnknown_var component = ZEPSandbox::CreateComponent(object.lateType, specs, object.faces, refusal);
+    ZEPBaseUnknown_var component = ZEPSandbox::CreateComponent(object.lateType, recipes, object.faces, refusal);
     if (!component) {
       throw Refused{object.at, "the sandbox cannot make the object " + Quoted(object.name) +
                                    (refusal.empty() ? std::string() : ": " + refusal)};

@@ -91,20 +91,20 @@ class SandboxHost : public ZEPHostSetup::Host {
 
   ZEPBaseUnknown_var CreateObject(std::string const& lateType, std::vector<ZEPHostSetup::Extension> const& extensions,
                                   ZEPHostSetup::Faces const& faces) override {
-    std::vector<ZEPSandbox::ExtensionSpec> specs;
-    specs.reserve(extensions.size());
+    std::vector<ZEPSandbox::ExtensionSpec> recipes;
+    recipes.reserve(extensions.size());
     for (ZEPHostSetup::Extension const& extension : extensions) {
-      ZEPSandbox::ExtensionSpec spec{extension.name, extension.create, {}};
+      ZEPSandbox::ExtensionSpec recipe{extension.name, extension.create, {}};
       for (ZEPHostSetup::Face const& face : extension.faces) {
-        spec.interfaces.push_back(ZEPSandbox::ExtensionInterface{face.iid, face.cast});
+        recipe.interfaces.push_back(ZEPSandbox::ExtensionInterface{face.iid, face.cast});
       }
-      specs.push_back(std::move(spec));
+      recipes.push_back(std::move(recipe));
     }
     ZEPSandbox::ComponentOptions options;
     options.specializedEntity = faces.specializedEntity;
     options.baseEntity = faces.specializedEntity;
     options.knowledgeInstance = faces.knowledgeInstance;
-    ZEPBaseUnknown_var object = ZEPSandbox::CreateComponent(lateType, specs, options);
+    ZEPBaseUnknown_var object = ZEPSandbox::CreateComponent(lateType, recipes, options);
     if (object != nullptr) Remember(object, extensions);
     return object;
   }

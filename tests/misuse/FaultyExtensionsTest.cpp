@@ -88,7 +88,7 @@ TEST(FaultyExtensionsInTheKit, EachFailsTheTestNamingItsFault) {
          ZEPSandbox::DefineLateType("Part", {});
          ZEPSandbox::ExtensionClass const registration = ZEPMisregisteredModelAttributes();
          // As zep-sandbox makes a registered class: its base's faces, its base.
-         ZEPSandbox::ExtensionSpec const spec{
+         ZEPSandbox::ExtensionSpec const recipe{
              "misregistered",
              [registration] { return registration.create(ZEPSandbox::ExtensionSettings()); },
              {ZEPSandbox::ExtensionInterface{
@@ -96,7 +96,8 @@ TEST(FaultyExtensionsInTheKit, EachFailsTheTestNamingItsFault) {
                  &ZEPSandbox::CastExtensionTo<ZEPEPsiModelAttributesPsiAdaptor2, ZEPIPsiModelAttributes>}},
              registration.base};
          std::string refusal;
-         ZEPBaseUnknown_var part = ZEPSandbox::CreateComponent("Part", {spec}, ZEPSandbox::ComponentOptions(), refusal);
+         ZEPBaseUnknown_var part =
+             ZEPSandbox::CreateComponent("Part", {recipe}, ZEPSandbox::ComponentOptions(), refusal);
          EXPECT_TRUE(part == nullptr);
          EXPECT_EQ(
              "the extension \"misregistered\" is made as a ZEPPrdPsiPLMPropertiesForApplicationAdaptor, which is not a "

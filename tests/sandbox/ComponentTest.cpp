@@ -187,7 +187,7 @@ TEST_F(ComponentTest, ComponentsThatCannotBeMadeAreRefusedWithTheReason) {
   struct Case {
     char const* what;
     std::string lateType;
-    ZEPSandbox::ExtensionSpec spec;
+    ZEPSandbox::ExtensionSpec recipe;
     std::string refusal;  // empty: made
     int destroyedAfter;
   };
@@ -215,8 +215,9 @@ TEST_F(ComponentTest, ComponentsThatCannotBeMadeAreRefusedWithTheReason) {
     std::size_t const live = ZEPSandbox::LiveObjects().size();
     std::string refusal = "not written";
 
-    ZEPBaseUnknown_var object = ZEPSandbox::CreateComponent(
-        row.lateType, {ZEPSandbox::MakeExtension<Marker>("Marker"), row.spec}, ZEPSandbox::ComponentOptions(), refusal);
+    ZEPBaseUnknown_var object =
+        ZEPSandbox::CreateComponent(row.lateType, {ZEPSandbox::MakeExtension<Marker>("Marker"), row.recipe},
+                                    ZEPSandbox::ComponentOptions(), refusal);
 
     EXPECT_EQ(row.refusal, refusal);
     EXPECT_EQ(row.refusal.empty(), object != nullptr);
