@@ -1,0 +1,39 @@
+#ifndef ZEPAllocationFailure_h
+#define ZEPAllocationFailure_h
+
+// Fails one allocation of the whole process on purpose: the test program
+// that links ZEPAllocationFailure replaces every form of operator new, so
+// the library's allocations, the host's and the test's own all count.
+//
+// Armed with k, the k-th operator new from then on (counted on every thread)
+// fails as the standard says it must: std::bad_alloc from the throwing
+// forms, null from the nothrow forms. Only that one fails; the count goes on,
+// so a sweep tells from AllocationsSinceArmed() whether the k-th was ever
+// reached.
+namespace ZEPAllocationFailure {
+
+// Arms the failure of the `k`-th allocation from now (k >= 1) and restarts
+// the count.
+void FailAllocation(long k);
+
+// No allocation fails from now on; the count goes on.
+void Disarm();
+
+// Allocations made since the last FailAllocation, the failed one included.
+long AllocationsSinceArmed();
+
+// Whether the armed allocation was reached and failed.
+bool Fired();
+
+// Arms on construction, disarms when it goes, whatever the test does between.
+class Scope {
+ public:
+  explicit Scope(long k) { FailAllocation(k); }
+  ~Scope() { Disarm(); }
+  Scope(Scope const&) = delete;
+  Scope& operator=(Scope const&) = delete;
+};
+
+}  // namespace ZEPAllocationFailure
+
+#endif
