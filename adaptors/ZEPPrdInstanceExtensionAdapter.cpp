@@ -30,9 +30,14 @@ HRESULT ZEPPrdInstanceExtensionAdapter::ListSupportedTypes(ZEPListValZEPIType_va
   typeName.ReplaceSubString(ZEPUnicodeString("OSM_"), ZEPUnicodeString(""));
   if (typeName.GetLengthInChar() < 1) return hr;
 
+  // A type the list could not take is no success: the append's code is
+  // answered.
   ZEPIType_var type;
   hr = dictionary->FindTypeByName(typeName, type);
-  if (SUCCEEDED(hr) && !!type) oTypes.Append(type);
+  if (SUCCEEDED(hr) && !!type) {
+    HRESULT const appended = oTypes.Append(type);
+    if (FAILED(appended)) return appended;
+  }
   return hr;
 }
 

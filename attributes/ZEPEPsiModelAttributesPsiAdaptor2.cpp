@@ -10,33 +10,26 @@
 namespace {
 
 using ZEPPrdEntity::QuerySpecializedEntity;
+using ZEPPrdEntity::ZEPSpecializedEntity_var;
 
-// The manager lives only inside the inner block, so it is gone before the
+// The manager is made after the entity's handle, so it is gone before the
 // entity is released.
 template <class Getter, class Value>
 HRESULT ReadSingleValue(ZEPBaseUnknown& self, Getter get, ZEPString const& name, Value& oValue) {
-  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
+  ZEPSpecializedEntity_var entity;
   HRESULT hr = QuerySpecializedEntity(self, entity);
   if (FAILED(hr)) return hr;
-  {
-    ZEPPLMClientCoreAttrMgr manager(entity, ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
-    hr = (manager.*get)(name, oValue);
-  }
-  entity->Release();
-  return hr;
+  ZEPPLMClientCoreAttrMgr manager(entity.Get(), ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
+  return (manager.*get)(name, oValue);
 }
 
 template <class Setter, class Value>
 HRESULT WriteSingleValue(ZEPBaseUnknown& self, Setter set, ZEPString const& name, Value const& value) {
-  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
+  ZEPSpecializedEntity_var entity;
   HRESULT hr = QuerySpecializedEntity(self, entity);
   if (FAILED(hr)) return hr;
-  {
-    ZEPPLMClientCoreAttrMgr manager(entity, ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
-    hr = (manager.*set)(name, value);
-  }
-  entity->Release();
-  return hr;
+  ZEPPLMClientCoreAttrMgr manager(entity.Get(), ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
+  return (manager.*set)(name, value);
 }
 
 // The steps of LogModifyAttrEvent, written out in the single-valued writes
@@ -82,12 +75,12 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::GetIntegerSva(ZEPString const& name, 
 // looked at, and it is released while the manager still lives.
 HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetStringSva(ZEPString const& name, ZEPUnicodeString const& value) {
   HRESULT hr = E_FAIL;
-  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
+  ZEPSpecializedEntity_var entity;
   if (FAILED(QuerySpecializedEntity(*this, entity))) return E_FAIL;
   {
-    ZEPPLMClientCoreAttrMgr manager(entity, ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
+    ZEPPLMClientCoreAttrMgr manager(entity.Get(), ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
     if (name.GetLengthInChar() > 0) hr = manager.SetString(name, value);
-    entity->Release();
+    entity.Reset();
   }
   if (FAILED(hr)) return hr;
   LogModifyAttribute(*this);

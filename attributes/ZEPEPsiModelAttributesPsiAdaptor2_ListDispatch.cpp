@@ -38,11 +38,15 @@ bool FetchItemOfKind(ZEPIList const& list, int position, ZEPIParmDictionary cons
 
 // Gathers item 1 (already fetched and typed into `item`) and every later item
 // of `kind` into one collection, in list order, and hands it to `set` only
-// when no item was left out: a list that is not uniform sets nothing.
+// when no item was left out: a list that is not uniform sets nothing, and
+// the first item that cannot be fetched or is of another kind ends the walk
+// with E_INVALIDARG. An append the host's collection refuses (out of memory)
+// ends it with the append's code.
 //
 // The count is the list's word, not a size to trust: the collection grows as
-// items arrive and reserves nothing from it, and the walk to the last
-// position cannot overflow, whatever the count.
+// items arrive and reserves nothing from it, the walk reads no further than
+// the first position without an item, and it cannot overflow, whatever the
+// count.
 template <class Item, class Read, class Set>
 HRESULT SetGathered(ZEPIList const& list, int count, ZEPIParmDictionary const& dictionary, ZEPValueKind kind,
                     ZEPIValue_var& item, ZEPIType_var& type, Read read, Set set) {
@@ -52,7 +56,7 @@ HRESULT SetGathered(ZEPIList const& list, int count, ZEPIParmDictionary const& d
 
   for (int position = 1; position < count;) {
     ++position;
-    if (!FetchItemOfKind(list, position, dictionary, kind, item, type)) continue;
+    if (!FetchItemOfKind(list, position, dictionary, kind, item, type)) return E_INVALIDARG;
     hr = values.Append(read(*item));
     if (FAILED(hr)) return hr;
   }

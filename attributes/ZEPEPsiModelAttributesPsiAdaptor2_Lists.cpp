@@ -14,6 +14,7 @@
 namespace {
 
 using ZEPPrdEntity::QuerySpecializedEntity;
+using ZEPPrdEntity::ZEPSpecializedEntity_var;
 
 // The flag that makes a collection of a multi-valued attribute.
 constexpr unsigned char kMultiValuedCollection = 1;
@@ -23,25 +24,22 @@ constexpr unsigned char kMultiValuedCollection = 1;
 template <class Work>
 HRESULT WithAttributeCollection(ZEPBaseUnknown& self, ZEPString const& name, Work work) {
   if (name.GetLengthInChar() < 1) return E_INVALIDARG;
-  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
+  ZEPSpecializedEntity_var entity;
   if (FAILED(QuerySpecializedEntity(self, entity))) return E_FAIL;
-  ZEPPLMClientCoreAttrMgr manager(entity, ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
+  ZEPPLMClientCoreAttrMgr manager(entity.Get(), ZEPPsiPrdModelerKeyRegistration::PrdModelerKey);
   ZEPPLMClientCoreAttrCollection collection(manager, name, kMultiValuedCollection);
-  entity->Release();
-  entity = nullptr;
+  entity.Reset();
   return work(collection);
 }
 
 // Takes out what a failed append left behind the old values, the top first,
-// until the collection is back at its old size, reading the size afresh after
-// each removal. Only positions above the old size are touched, and the new
-// values all stand there, so an old value is never removed. A size that
-// cannot be read, or a removal that took nothing out, ends the rollback with
-// the attribute as the host left it.
-void RemoveAppended(ZEPPLMClientCoreAttrCollection& collection, int oldCount) {
+// reading the size afresh after each removal: never below the old size, and
+// at most `appended` values. A size that cannot be read, or a removal that
+// took nothing out, ends the rollback with the attribute as the host left it.
+void RemoveAppended(ZEPPLMClientCoreAttrCollection& collection, int oldCount, int appended) {
   int size = 0;
   if (FAILED(collection.GetSize(size))) return;
-  while (size > oldCount) {
+  for (int removed = 0; size > oldCount && removed < appended; ++removed) {
     collection.Remove(size);
     int sizeAfter = 0;
     if (FAILED(collection.GetSize(sizeAfter)) || sizeAfter >= size) return;
@@ -56,20 +54,25 @@ void RemoveAppended(ZEPPLMClientCoreAttrCollection& collection, int oldCount) {
 //
 // A failed size read changes nothing. A failed append, whether or not it
 // stored its value, is rolled back by RemoveAppended and answered with its
-// code, without an event. A failed removal does not stop the lower ones; the
+// code, without an event. When the opening size read answered success
+// without a size, the old values are not counted: the rollback then takes
+// out only the values whose appends answered success, so that no old value
+// can go, though a value the failing append stored may stay. A failed removal does not stop the lower ones; the
 // event is logged, since the attribute did change, but the first failing
 // removal's code is answered, since it may not hold exactly the new values.
 template <class List, class Append, class LogEvent>
 HRESULT ReplaceValues(ZEPPLMClientCoreAttrCollection& collection, List const& values, Append append,
                       LogEvent logEvent) {
-  int oldCount = 0;
+  int oldCount = -1;
   HRESULT hr = collection.GetSize(oldCount);
   if (FAILED(hr)) return hr;
+  bool const oldCountRead = oldCount >= 0;
+  if (!oldCountRead) oldCount = 0;
   int const newCount = values.Size();
   for (int i = 1; i <= newCount; ++i) {
     hr = (collection.*append)(values[i]);
     if (FAILED(hr)) {
-      RemoveAppended(collection, oldCount);
+      RemoveAppended(collection, oldCount, oldCountRead ? i : i - 1);
       return hr;
     }
   }
@@ -120,19 +123,24 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerMva(ZEPString const& name, 
 // is nothing to remove and the date is added. The position is the client
 // core's to judge.
 //
-// On a failure no event is logged and the failing code is answered. The
-// inserted date is taken out again only when a removal failed and the size,
-// read again, shows that the old date is still there beside it; when the size
-// shows the removal took effect, the new date already stands in place of the
-// old one and stays. Where the size cannot be read, the attribute is left as
-// the host left it.
+// On a failure no event is logged and the failing code is answered. When the
+// size cannot be read after the insertion, the inserted date is taken out of
+// the position the insertion answered for, which takes back exactly what the
+// call added. After a failed removal, the inserted date is taken out again
+// only when the size, read again, shows that the old date is still there
+// beside it; when the size shows the removal took effect, the new date
+// already stands in place of the old one and stays, and where that size
+// cannot be read the attribute is left as the host left it.
 HRESULT ZEPEPsiModelAttributesPsiAdaptor2::SetDateMva(ZEPString const& name, ZEPTime const& value, int position) {
   return WithAttributeCollection(*this, name, [&](ZEPPLMClientCoreAttrCollection& collection) {
     HRESULT hr = collection.InsertDate(position, value);
     if (FAILED(hr)) return hr;
     int size = 0;
     hr = collection.GetSize(size);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr)) {
+      collection.Remove(position);
+      return hr;
+    }
     if (size > position) {
       hr = collection.Remove(position + 1);
       if (FAILED(hr)) {

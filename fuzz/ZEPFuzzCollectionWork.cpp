@@ -11,15 +11,17 @@
 // once all are, removes the old positions from the highest down. After a
 // refused append it only takes out what stands above the old size, the top
 // first, reading the size after each removal, and stops at the old size, at
-// a refused size read or at a removal that took nothing out; it answers the
-// append's code. Otherwise it answers the first refused removal's code, or
-// the last append's (the size read's for an empty list).
+// as many removals as it made appends (one fewer when the old size read gave
+// no size), at a refused size read or at a removal that took nothing out; it
+// answers the append's code. Otherwise it answers the first refused
+// removal's code, or the last append's (the size read's for an empty list).
 //
 // A date is inserted, the size read and, when the size passes the position,
-// the date pushed on removed. When that removal is refused, the size is read
-// again: unchanged, the inserted date is taken out; dropped by one, the new
-// date already stands in place of the old and is left; a refused read leaves
-// the attribute as the host left it. The answer is the last code of insertion,
+// the date pushed on removed. A refused size read takes the inserted date out
+// of its position. When the removal is refused, the size is read again:
+// unchanged, the inserted date is taken out; dropped by one, the new date
+// already stands in place of the old and is left; a refused read leaves the
+// attribute as the host left it. The answer is the last code of insertion,
 // size read and removal that the setter acted on.
 
 namespace ZEPFuzz {
@@ -74,6 +76,13 @@ long FirstSizeOf(Entry const& read) {
   return SizeOf(read, size) ? size : 0;
 }
 
+// Whether a replacement's opening read counted the old values: it gave a
+// size, and not a negative one.
+bool CountedOldValues(Entry const& read) {
+  long size = 0;
+  return SizeOf(read, size) && size >= 0;
+}
+
 bool IsPosition(Entry const& removal, long position) {
   return removal.detail == std::to_string(position);
 }
@@ -86,7 +95,8 @@ ScopeResult Replacement(Work& work) {
     work.End("a refused size read ends the replacement: nothing appended, nothing removed");
     return scope;
   }
-  long const old = FirstSizeOf(first);
+  bool const counted = CountedOldValues(first);
+  long const old = counted ? FirstSizeOf(first) : 0;
   while (work.Peek() != nullptr && work.Peek()->operation.rfind(kAppend, 0) == 0) {
     Entry const& append = *work.steps[work.at++];
     ++scope.appends;
@@ -94,15 +104,16 @@ ScopeResult Replacement(Work& work) {
     if (!Took(append)) break;
   }
   if (FAILED(scope.result)) {
+    int const most = counted ? scope.appends : scope.appends - 1;
     Entry const* read = &work.Take(kGetSize, "after a refused append the size is read");
-    for (;;) {
+    for (int removed = 0;; ++removed) {
       long size = 0;
       if (!Took(*read)) break;
       if (!SizeOf(*read, size)) {
         scope.known = false;
         return scope;
       }
-      if (size <= old) break;
+      if (size <= old || removed >= most) break;
       Require(IsPosition(work.Take(kRemove, "what stands above the old size is taken out"), size),
               "the rollback takes out the top value first", Shown(work.steps[work.at - 1]));
       Entry const& again = work.Take(kGetSize, "the size is read after each removal");
@@ -110,7 +121,7 @@ ScopeResult Replacement(Work& work) {
       if (Took(again) && SizeOf(again, now) && now >= size) break;
       read = &again;
     }
-    work.End("the rollback takes out nothing but what stands above the old size");
+    work.End("the rollback takes out nothing but what this call appended above the old size");
     return scope;
   }
   scope.allAppended = true;
@@ -138,7 +149,9 @@ ScopeResult Date(Work& work) {
   Entry const& read = work.Take(kGetSize, "the size is read after the insertion");
   scope.result = Answer(read);
   if (!Took(read)) {
-    work.End("a refused size read leaves the attribute as the host left it");
+    Require(IsPosition(work.Take(kRemove, "a refused size read takes the inserted date out"), position),
+            "the inserted date is taken out at its own position", Shown(work.steps[work.at - 1]));
+    work.End("a rollback takes out nothing the setter did not add");
     return scope;
   }
   long const size = FirstSizeOf(read);

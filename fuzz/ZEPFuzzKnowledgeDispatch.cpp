@@ -340,7 +340,8 @@ void CheckProperty(Run const& run, HRESULT hr, Journal const& journal, Writes co
 
 // A list's walk fetches the positions its count states, once each and in
 // order from 1: none for an empty list, item 1 alone when it decides that
-// nothing is set, else every position up to the count, past the items too.
+// nothing is set, else every position up to the count, past the items too,
+// unless it ends early at an item left out, and then it sets nothing.
 void CheckWalk(Run const& run, Journal const& journal, Writes const& writes) {
   bool const entry = run.operation == Operation::InitialSetValue || run.operation == Operation::SetNatureValue ||
                      run.operation == Operation::SetUsageValue;
@@ -355,8 +356,12 @@ void CheckWalk(Run const& run, Journal const& journal, Writes const& writes) {
             step.argument);
   }
   int const whole = std::max(stated, 1);
-  Require(fetched <= 1 || fetched == whole, "the walk fetches every position the count states",
+  Require(fetched <= whole, "the walk fetches no position past the count states",
           std::to_string(fetched) + " of " + std::to_string(stated));
+  if (IsDateList(run) && fetched > 1) {
+    Require(fetched == whole, "the dates of a list are walked to the count, past every date left out",
+            std::to_string(fetched) + " of " + std::to_string(stated));
+  }
   if (!writes.scopes.empty()) {
     Require(fetched == whole, "a list is set only once every position it states was fetched",
             std::to_string(fetched) + " of " + std::to_string(stated));

@@ -16,6 +16,13 @@ ZEP_HOST_API void ZEPCollectionReadOutOfRange(int position, int size);
 // nothing. operator[] answers a default item for it (0, empty text, empty
 // handle) rather than reading outside the collection, and the host records
 // the read as the caller's fault.
+//
+// Get, Append and Set copy an item, which may need memory: they are the
+// host's own code, made for the item types that host/ names (int, double,
+// ZEPBoolean, ZEPUnicodeString, ZEPIType_var), and answer E_OUTOFMEMORY with
+// the collection as it was when memory runs out; they never throw. The
+// constructors and copies of a whole collection have no code to answer and
+// pass std::bad_alloc on.
 template <class Item>
 class ZEPCollection {
  public:
@@ -33,22 +40,10 @@ class ZEPCollection {
     return _outOfRange;
   }
 
-  HRESULT Get(int position, Item& oItem) const {
-    if (!Holds(position)) return E_INVALIDARG;
-    oItem = _items[static_cast<std::size_t>(position - 1)];
-    return S_OK;
-  }
-
-  HRESULT Append(Item const& item) {
-    _items.push_back(item);
-    return S_OK;
-  }
-
-  HRESULT Set(int position, Item const& item) {
-    if (!Holds(position)) return E_INVALIDARG;
-    _items[static_cast<std::size_t>(position - 1)] = item;
-    return S_OK;
-  }
+  // oItem is left as it was on a failure.
+  ZEP_HOST_API HRESULT Get(int position, Item& oItem) const;
+  ZEP_HOST_API HRESULT Append(Item const& item);
+  ZEP_HOST_API HRESULT Set(int position, Item const& item);
 
   // Later items move back by one.
   HRESULT RemovePosition(int position) {

@@ -8,19 +8,25 @@
 #include "ZEPBaseUnknown.h"
 #include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPResult.h"
+#include "ZEPVar.h"
 
 namespace ZEPPrdEntity {
 
-// Asks `self` for IID_ZEPIPLMClientCoreSpecializedEntity. With an entity:
-// the query's own code, oEntity counted (the caller releases it). Without
-// one: E_FAIL, oEntity null and nothing held, also when the query claimed
-// success without a pointer or failed after handing one out.
-inline HRESULT QuerySpecializedEntity(ZEPBaseUnknown& self, ZEPIPLMClientCoreSpecializedEntity*& oEntity) {
-  oEntity = nullptr;
-  HRESULT hr = self.QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&oEntity));
-  if (SUCCEEDED(hr) && oEntity != nullptr) return hr;
-  if (oEntity != nullptr) oEntity->Release();
-  oEntity = nullptr;
+// The entity held while an operation works on it: released when the handle
+// goes, on every return and when an exception from below passes.
+typedef ZEPVar<ZEPIPLMClientCoreSpecializedEntity> ZEPSpecializedEntity_var;
+
+// Asks `self` for IID_ZEPIPLMClientCoreSpecializedEntity; oEntity is empty on
+// entry. With an entity: the query's own code, and oEntity holds the
+// reference the query handed out. Without one: E_FAIL, oEntity empty and
+// nothing held, also when the query claimed success without a pointer or
+// failed after handing one out.
+inline HRESULT QuerySpecializedEntity(ZEPBaseUnknown& self, ZEPSpecializedEntity_var& oEntity) {
+  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
+  HRESULT hr = self.QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&entity));
+  oEntity = ZEPSpecializedEntity_var(entity, ZEPAdoptReference());
+  if (SUCCEEDED(hr) && !!oEntity) return hr;
+  oEntity.Reset();
   return E_FAIL;
 }
 

@@ -103,12 +103,12 @@ HRESULT ZEPPrdPsiPLMPropertiesForApplicationAdaptor::SetDiscipline(ZEPIValue* di
   // Only a code that is 0 in all its width, with a type, counts as found:
   // S_FALSE means no type, and a wide code is no result code to narrow.
   if (retrieved == 0 && !!disciplineType) {
-    ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
+    ZEPPrdEntity::ZEPSpecializedEntity_var entity;
     if (SUCCEEDED(ZEPPrdEntity::QuerySpecializedEntity(*this, entity))) {
       HRESULT added = ZEPCkePLMCoreServices::AddDisciplineOntoObject(
-          entity, ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, disciplineType->GetTypeName(), 0);
+          entity.Get(), ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, disciplineType->GetTypeName(), 0);
       if (SUCCEEDED(added)) LogModifyAttrEventFor(this);
-      entity->Release();
+      entity.Reset();
       if (SUCCEEDED(added)) return added;
     }
   }

@@ -231,8 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
                  E_INVALIDARG,
                  {std::string("old")}},
         ListCase{"ThirdItemMissing", {Int("1"), Int("2"), kMissing}, "V_counts", {}, {}, E_INVALIDARG, {9}},
-        ListCase{
-            "LaterItemUntyped", {Int("1"), {ValueKind::Untyped, "2"}, Int("3")}, "V_counts", {}, {}, E_INVALIDARG, {9}},
+        ListCase{"LaterItemUntyped",
+                 {Int("1"), {ValueKind::Untyped, "2"}, Int("3")},
+                 "V_counts",
+                 {},
+                 {},
+                 E_INVALIDARG,
+                 {9},
+                 {},
+                 2},
         ListCase{
             "LaterItemWithoutParmFace", {Int("1"), {ValueKind::NoParm, "2"}}, "V_counts", {}, {}, E_INVALIDARG, {9}},
         ListCase{"FirstItemWithoutParmFace",
@@ -273,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  E_INVALIDARG,
                  {9},
-                 {ItemFetch("2", S_OK, false)}},
+                 {ItemFetch("2", S_OK, false)},
+                 2},
         ListCase{"FirstItemTypeWithoutTypeFace",
                  {Int("1"), Int("2")},
                  "V_counts",
@@ -290,10 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  E_INVALIDARG,
                  {9},
-                 {NoTypeFace(2)}},
+                 {NoTypeFace(2)},
+                 2},
         // A count that names more items than the list holds, or a negative
-        // one, leaves items out: nothing is set, every named position asked.
-        ListCase{"CountAboveTheItems", {Int("1"), Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}, {}, 0, 4},
+        // one, leaves items out: nothing is set, and no position is asked
+        // after the first one without an item.
+        ListCase{"CountAboveTheItems", {Int("1"), Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}, {}, 3, 4},
         ListCase{"NegativeCount", {Int("1"), Int("2")}, "V_counts", {}, {}, E_INVALIDARG, {9}, {}, 1, -1},
         ListCase{"FirstItemInNoRow",
                  {{ValueKind::Feature, "x"}, {ValueKind::Feature, "y"}},
@@ -427,9 +437,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ListWalk = DispatchFixture;
 
-// A list that is not uniform is still walked to its end, every later item
-// fetched and typed, before it is refused.
-TEST_F(ListWalk, FetchEveryLaterItemBeforeRefusing) {
+// A list that is not uniform is refused at its first item of another kind:
+// no later item is fetched or typed, since none could change the answer.
+TEST_F(ListWalk, StopsAtTheFirstItemOfAnotherKind) {
   ZEPDispatchRecorder* recorder = MakePart();
   ZEPIValue_var list = MakeList({Int("1"), {ValueKind::Real, "2.5"}, Int("3"), Int("4")});
 
@@ -439,15 +449,16 @@ TEST_F(ListWalk, FetchEveryLaterItemBeforeRefusing) {
   for (ZEPSandbox::JournalEntry const& entry : ZEPSandbox::Journal()) {
     if (entry.operation == "ZEPIList::GetItem") fetched.push_back(entry.argument);
   }
-  EXPECT_EQ((std::vector<std::string>{"1", "2", "3", "4"}), fetched);
-  EXPECT_EQ(4, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPICkeParm::GetParmType"));
+  EXPECT_EQ((std::vector<std::string>{"1", "2"}), fetched);
+  EXPECT_EQ(2, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPICkeParm::GetParmType"));
   EXPECT_TRUE(recorder->Calls().empty());
 }
 
-// A list whose count is the largest int is walked to its last position
-// (each asked for and skipped) and answered, as a shorter list would be. The
-// walk is some two thousand million fetches: the journal is off, and the
-// suite's name gives it the ctest label "long".
+// A list whose count is the largest int, over one item, is answered as a
+// shorter list would be. Dates are walked to the last position (each asked
+// for and skipped), some two thousand million fetches: the journal is off,
+// and the suite's name gives it the ctest label "long". The gathered kinds
+// end the walk at the first position without an item.
 struct LargestCountCase {
   char const* name;
   ValueSpec item;
@@ -477,8 +488,8 @@ TEST_P(LongListWalk, ToTheLargestCountEnds) {
 }
 
 // Room for as many texts as the count names is more than the machine has:
-// nothing may be reserved from it. Every gathered kind takes the walk the
-// texts take; dates take their own.
+// nothing may be reserved from it. Every gathered kind ends its walk as the
+// texts do; dates take their own.
 INSTANTIATE_TEST_SUITE_P(
     LargestCount, LongListWalk,
     ::testing::Values(

@@ -227,8 +227,9 @@ TEST_P(ListReplacement, FailedAppendRestoresOldValues) {
 }
 
 // A failed append is rolled back from the top down, the size read afresh
-// after each removal, until the old size is back: whatever the append left
-// behind goes, and an old value is never touched. A size that cannot be read
+// after each removal, until the old size is back and no more than this call
+// appended: whatever the append left behind goes, and an old value is never
+// touched. A size that cannot be read
 // or a removal that took nothing out ends the rollback there. The append's
 // code is the answer and nothing is logged.
 struct AppendRollbackCase {
@@ -300,12 +301,33 @@ TEST_P(ListReplacement, FailedAppendTakesOutOnlyWhatItAdded) {
        true,
        "aasrsrs",
        {"4", "3"}},
+      // An opening size read that answers success without a size leaves the
+      // old values uncounted: only what the appends that answered success
+      // stored goes, so that no old value can.
       {"no old values, the opening size read gives no size",
        {{kGetSize, "", 1, S_OK, false}, {kAppend, "", 2, E_OUTOFMEMORY, true}},
-       0,
+       1,
        false,
-       "aasrsrs",
-       {"2", "1"}},
+       "aasrs",
+       {"2"}},
+      {"the opening size read gives no size, the second append fails after storing",
+       {{kGetSize, "", 1, S_OK, false}, {kAppend, "", 2, E_OUTOFMEMORY, true}},
+       1,
+       true,
+       "aasrs",
+       {"4"}},
+      {"the opening size read gives no size, the second append refused",
+       {{kGetSize, "", 1, S_OK, false}, {kAppend, "", 2, E_OUTOFMEMORY, false}},
+       0,
+       true,
+       "aasrs",
+       {"3"}},
+      {"the opening size read gives no size, the first append refused",
+       {{kGetSize, "", 1, S_OK, false}, {kAppend, "", 1, E_OUTOFMEMORY, false}},
+       0,
+       true,
+       "as",
+       {}},
       {"no old values, the rollback's size read gives no size",
        {{kAppend, "", 2, E_OUTOFMEMORY, true}, {kGetSize, "", 2, S_OK, false}},
        2,
@@ -614,20 +636,20 @@ TEST_F(DateReplacement, FailureAfterInsertionRemovesOnlyWhatItAdded) {
        {kD1, kD2, kD3},
        {size, remove, size, remove},
        {"0", "-1"}},
-      {"size read fails inside: as the host left it",
+      {"size read fails after an insertion inside: the inserted date taken out of its position",
        2,
        {{kGetSize, "", 1, E_ACCESSDENIED, false}},
        E_ACCESSDENIED,
-       {kD1, kNew, kD2, kD3},
-       {size},
-       {}},
-      {"size read fails at the end: as the host left it",
+       {kD1, kD2, kD3},
+       {size, remove},
+       {"2"}},
+      {"size read fails after an insertion at the end: the inserted date taken out of its position",
        4,
        {{kGetSize, "", 1, E_ACCESSDENIED, false}},
        E_ACCESSDENIED,
-       {kD1, kD2, kD3, kNew},
-       {size},
-       {}},
+       {kD1, kD2, kD3},
+       {size, remove},
+       {"4"}},
   };
   for (DateRollbackCase const& row : cases) {
     SCOPED_TRACE(row.what);

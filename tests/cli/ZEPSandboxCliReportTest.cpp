@@ -185,7 +185,7 @@ TEST(Journal, ShowsAWideRetrievalCodeWhole) {
 }
 
 // A list's stated count is what the library is told; the journal shows the
-// count and the fetches the items cannot answer.
+// count and the first fetch the items cannot answer, where the walk ends.
 TEST(Journal, ShowsAListsStatedCount) {
   ScenarioFile file("count.json", R"({
   "lateTypes": [{"name": "Part", "attributes": [{"name": "V_sizes", "kind": "integer", "multi": true}]}],
@@ -202,10 +202,7 @@ TEST(Journal, ShowsAListsStatedCount) {
   }
   EXPECT_EQ(std::vector<std::string>{"3"}, counts) << journal.dump();
   std::vector<std::string> operations = Operations(journal);
-  for (char const* refused : {"ZEPIList::GetItem(2) 0x80070057", "ZEPIList::GetItem(3) 0x80070057"}) {
-    EXPECT_NE(operations.end(), std::find(operations.begin(), operations.end(), refused))
-        << ::testing::PrintToString(operations);
-  }
+  EXPECT_EQ("ZEPIList::GetItem(2) 0x80070057", operations.back()) << ::testing::PrintToString(operations);
 }
 
 std::string RunInProcess(std::vector<std::string> const& arguments, int& exitCode) {

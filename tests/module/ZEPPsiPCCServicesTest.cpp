@@ -163,7 +163,7 @@ std::vector<BaseEntityCase> const kCases = {
      {ClientCoreFault(kClientCoreFailure, true)},
      kClientCoreFailure,
      {kClientCoreFailed},
-     {"query", "base entity", "trace", "release base entity", "release"},
+     {"query", "base entity", "release base entity", "trace", "release"},
      Afterwards::Null,
      0},
     {"ClientCoreAnswersPositive",
