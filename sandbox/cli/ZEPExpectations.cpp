@@ -96,9 +96,26 @@ class Checker {
 
   void CheckStep(StepExpectation const& expect, StepOutcome const& step) {
     std::string what = "step " + std::to_string(step.number) + " (" + step.call + ")";
+    if (!step.notRunFor.empty()) {
+      // Nothing of a step that did not run can be compared: each of its
+      // expectations is unmet, at its own place.
+      std::string const why = what + " did not run: the object " + QuotedText(step.notRunFor) + " was not made";
+      auto unmet = [&](SourcePosition at) {
+        ++_report.expectationsChecked;
+        Fail(at, why);
+      };
+      if (expect.result) unmet(expect.resultAt);
+      if (expect.out) unmet(expect.outAt);
+      if (expect.events) unmet(expect.events->at);
+      if (expect.extensionCalls) unmet(expect.extensionCalls->at);
+      if (expect.journal) unmet(expect.journal->at);
+      return;
+    }
     if (expect.result) {
       ++_report.expectationsChecked;
-      if (!step.result) {
+      if (step.thrown) {
+        Fail(expect.resultAt, what + " threw instead of answering a code: " + ExceptionText(step.thrown->exception));
+      } else if (!step.result) {
         Fail(expect.resultAt, what + " answers no result code");
       } else if (*step.result != *expect.result) {
         Fail(expect.resultAt, what + ": expected " + Described(*expect.result) + ", got " + Described(*step.result));

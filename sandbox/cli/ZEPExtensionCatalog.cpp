@@ -84,7 +84,12 @@ std::string LibraryClassNames() {
   return names;
 }
 
-ExtensionCatalog::ExtensionCatalog(LoadedModule const& library) : _library(library) {}
+ExtensionCatalog::ExtensionCatalog(LoadedModule const& library, ExtensionModules const& modules)
+    : _library(library), _modules(modules) {}
+
+std::string ExtensionCatalog::LibraryModule() const {
+  return "the adaptor library " + _library.Path();
+}
 
 std::optional<ExtensionMaker> ExtensionCatalog::Maker(ExtensionUse const& use, std::string& error) const {
   if (LibraryClass const* libraryClass = FindLibraryClass(use.className)) {
@@ -101,7 +106,8 @@ std::optional<ExtensionMaker> ExtensionCatalog::Maker(ExtensionUse const& use, s
       construct(memory);
       return static_cast<ZEPBaseUnknown*>(memory);
     };
-    return ExtensionMaker{ZEPSandbox::ExtensionSpec{use.name, create, libraryClass->interfaces}, libraryClass->family};
+    return ExtensionMaker{ZEPSandbox::ExtensionSpec{use.name, create, libraryClass->interfaces}, libraryClass->family,
+                          ExtensionOrigin{std::string(), use.className, LibraryModule()}};
   }
 
   std::optional<ZEPSandbox::ExtensionClass> registered = ZEPSandbox::FindExtensionClass(use.className);
@@ -122,7 +128,8 @@ std::optional<ExtensionMaker> ExtensionCatalog::Maker(ExtensionUse const& use, s
   // names, written as the library names its classes.
   recipe.base = registered->base;
   if (recipe.base.rfind("::", 0) == 0) recipe.base.erase(0, 2);
-  return ExtensionMaker{std::move(recipe), baseClass->family};
+  return ExtensionMaker{std::move(recipe), baseClass->family,
+                        ExtensionOrigin{std::string(), use.className, _modules.ModuleOf(use.className)}};
 }
 
 }  // namespace ZEPCli

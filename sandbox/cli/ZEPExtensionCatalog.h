@@ -8,8 +8,10 @@
 // from. Also the record of what the derived extensions saw, per step.
 
 #include "ZEPCallCatalog.h"
+#include "ZEPExtensionModules.h"
 #include "ZEPLabelNames.h"
 #include "ZEPLoadedModule.h"
+#include "ZEPModuleExceptions.h"
 #include "ZEPSandbox.h"
 #include "ZEPScenario.h"
 
@@ -46,6 +48,7 @@ class ExtensionRecords {
 struct ExtensionMaker {
   ZEPSandbox::ExtensionSpec recipe;
   Family family;
+  ExtensionOrigin origin;  // its class and module; `extension` left to the caller
 };
 
 // Whether `name` is one of the adaptor library's four classes.
@@ -57,14 +60,17 @@ class ExtensionCatalog {
  public:
   // The library, and every module whose classes are registered, must stay
   // loaded while any extension made here lives.
-  explicit ExtensionCatalog(LoadedModule const& library);
+  ExtensionCatalog(LoadedModule const& library, ExtensionModules const& modules);
 
   // How to make the extension; nullopt with `error` for a class that is
   // neither the library's nor registered on one of the library's classes.
   std::optional<ExtensionMaker> Maker(ExtensionUse const& use, std::string& error) const;
+  // "the adaptor library <path>", whose code the service's calls run.
+  std::string LibraryModule() const;
 
  private:
   LoadedModule const& _library;
+  ExtensionModules const& _modules;
 };
 
 }  // namespace ZEPCli

@@ -84,6 +84,13 @@ bool ExtensionModules::Load(std::string const& path, std::string const& what, st
   return true;
 }
 
+std::string ExtensionModules::ModuleOf(std::string const& className) const {
+  for (Owner const& owner : _owners) {
+    if (owner.className == className) return owner.module;
+  }
+  return "an unknown module";
+}
+
 void ExtensionModules::UnloadAll() {
   while (!_modules.empty()) _modules.pop_back();
   _owners.clear();

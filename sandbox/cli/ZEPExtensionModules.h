@@ -34,6 +34,11 @@ class ExtensionModules {
   // The last loaded first. Every object made by their classes must be gone.
   void UnloadAll();
 
+  // The module that registered the class, as `what` and its path ("the
+  // extension module build/libquantity.so"); "an unknown module" for a
+  // class none of them registered.
+  std::string ModuleOf(std::string const& className) const;
+
  private:
   struct Owner {
     std::string className;

@@ -13,8 +13,9 @@ using json = nlohmann::ordered_json;
 
 // Raised whenever a member's shape changes. 2: a real that is no number is
 // "nan", "inf" or "-inf" (it was null, as an unset attribute is); the
-// reports before had no version.
-int const kJsonReportFormat = 2;
+// reports before had no version. 3: what modules threw (`exceptions`,
+// `steps[].exception`) and the steps that did not run (`steps[].notRunFor`).
+int const kJsonReportFormat = 3;
 
 json ResultJson(std::optional<long> const& result) {
   if (!result) return json();
@@ -33,6 +34,23 @@ json JournalJson(std::vector<ZEPSandbox::JournalEntry> const& journal) {
   return entries;
 }
 
+// The exception's members added behind those of `entry`.
+json ExceptionJson(ModuleThrow const& thrown, json entry = json::object()) {
+  entry["extension"] = thrown.origin.extension;
+  entry["class"] = thrown.origin.className;
+  entry["module"] = thrown.origin.module;
+  entry["type"] = thrown.exception.type;
+  entry["what"] = thrown.exception.standard ? json(thrown.exception.what) : json();
+  entry["text"] = ExceptionText(thrown.exception);
+  return entry;
+}
+
+// One of `exceptions`: the step (null while the objects were made) and the
+// object, then the exception as a step shows it.
+json ExceptionEntry(json step, json object, ModuleThrow const& thrown) {
+  return ExceptionJson(thrown, json{{"step", std::move(step)}, {"object", std::move(object)}});
+}
+
 json StepJson(StepOutcome const& step, RunReport const& report, JournalDetail journal) {
   json calls = json::array();
   for (ExtensionRecord const& record : report.extensionCalls) {
@@ -47,7 +65,9 @@ json StepJson(StepOutcome const& step, RunReport const& report, JournalDetail jo
            {"result", ResultJson(step.result)},
            {"out", step.out ? json(*step.out) : json()},
            {"extensionCalls", calls},
-           {"misuse", step.misuse}};
+           {"misuse", step.misuse},
+           {"exception", step.thrown ? ExceptionJson(*step.thrown) : json()},
+           {"notRunFor", step.notRunFor.empty() ? json() : json(step.notRunFor)}};
   if (journal != JournalDetail::None) out["journal"] = JournalJson(ShownJournal(step, journal));
   return out;
 }
@@ -93,6 +113,14 @@ void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCod
     for (std::string const& what : step.misuse) misuse.push_back(json{{"step", step.number}, {"what", what}});
   }
   for (std::string const& what : report.misuseOutsideSteps) misuse.push_back(json{{"step", json()}, {"what", what}});
+  json exceptions = json::array();
+  for (StepOutcome const& step : report.steps) {
+    if (!step.thrown) continue;
+    exceptions.push_back(ExceptionEntry(step.number, step.object.empty() ? json() : json(step.object), *step.thrown));
+  }
+  for (auto const& [object, thrown] : report.unmade) {
+    exceptions.push_back(ExceptionEntry(json(), object, thrown));
+  }
   json failures = json::array();
   for (ExpectationFailure const& failure : report.failures) {
     failures.push_back(json{{"line", failure.at.line}, {"column", failure.at.column}, {"message", failure.message}});
@@ -109,6 +137,7 @@ void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCod
       {"traces", traces},
       {"heldReferences", held},
       {"misuse", misuse},
+      {"exceptions", exceptions},
       {"expectations", json{{"checked", report.expectationsChecked}, {"failed", failures}}},
       {"exitCode", exitCode},
   };

@@ -95,6 +95,21 @@ bool HasMisuse(RunReport const& report) {
                      [](StepOutcome const& step) { return !step.misuse.empty(); });
 }
 
+bool HasModuleThrow(RunReport const& report) {
+  if (!report.unmade.empty()) return true;
+  return std::any_of(report.steps.begin(), report.steps.end(),
+                     [](StepOutcome const& step) { return step.thrown.has_value(); });
+}
+
+std::string StepsNotRunFor(RunReport const& report, std::string const& object) {
+  std::string steps;
+  for (StepOutcome const& step : report.steps) {
+    if (step.notRunFor != object) continue;
+    steps += (steps.empty() ? "" : ", ") + std::to_string(step.number);
+  }
+  return steps;
+}
+
 RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepared, std::vector<StepOutcome> steps,
                         ExtensionRecords const& records, ZEPSandbox::LedgerMark const& mark) {
   RunReport report;

@@ -5,6 +5,7 @@
 // object is named as the scenario names it (see LabelNames).
 
 #include "ZEPExtensionCatalog.h"
+#include "ZEPModuleExceptions.h"
 #include "ZEPResult.h"
 #include "ZEPSandbox.h"
 #include "ZEPScenario.h"
@@ -38,6 +39,12 @@ struct StepOutcome {
   std::optional<std::pair<std::size_t, std::size_t>> eventsLogged;
   // The host's misuse during the call (see TakeMisuse): it fails the run.
   std::vector<std::string> misuse;
+  // What the called extension's code let out instead of answering; it fails
+  // the run with kExitModuleThrew.
+  std::optional<ModuleThrow> thrown;
+  // The object the step needs and that was not made, so that the step did
+  // not run; empty for a step that ran.
+  std::string notRunFor;
 };
 
 struct AttributeOutcome {
@@ -80,6 +87,8 @@ struct RunReport {
   std::vector<ExpectationFailure> failures;
   // Misuse while the objects were made or given up, outside every step.
   std::vector<std::string> misuseOutsideSteps;
+  // The objects not made, by name: what their extension's constructor threw.
+  std::map<std::string, ModuleThrow> unmade;
 };
 
 // What the host recorded as its callers' misuse since the last taking, each
@@ -88,6 +97,11 @@ struct RunReport {
 std::vector<std::string> TakeMisuse(LabelNames const& labels);
 // Whether any step, or anything outside the steps, misused the host.
 bool HasMisuse(RunReport const& report);
+// Whether a module let an exception out of a step or of an object's making.
+bool HasModuleThrow(RunReport const& report);
+// The steps that did not run since `object` was not made: "1, 3"; empty for
+// none.
+std::string StepsNotRunFor(RunReport const& report, std::string const& object);
 
 // The report's JSON form of attribute values: booleans as true or false,
 // numbers as numbers, texts as strings, dates as "YYYY-MM-DD hh:mm:ss".
@@ -124,7 +138,25 @@ enum class JournalDetail { None, Calls, All };
 bool IsCounting(ZEPSandbox::JournalEntry const& entry);
 std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, JournalDetail detail);
 
-void WriteTextReport(RunReport const& report, JournalDetail journal, std::ostream& out);
+// The text report in three parts, so that each step's lines are written as
+// the step ends: the head (scenario, library, key) and the steps' heading;
+// each step; the rest, once the run is over. The steps' columns are as wide
+// as `calls`, every step's call text, needs.
+class TextStepWriter {
+ public:
+  TextStepWriter(std::vector<std::string> const& calls, JournalDetail journal);
+  void Head(RunReport const& report, std::ostream& out) const;
+  // `records`: every record so far; those of this step are behind the ones
+  // an earlier step's lines showed.
+  void Step(StepOutcome const& step, std::vector<ExtensionRecord> const& records, std::ostream& out);
+
+ private:
+  std::vector<std::size_t> _widths;
+  std::size_t _count;
+  JournalDetail _journal;
+  std::size_t _recordsShown = 0;
+};
+void WriteTextRest(RunReport const& report, std::ostream& out);
 void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCode, std::ostream& out);
 
 }  // namespace ZEPCli

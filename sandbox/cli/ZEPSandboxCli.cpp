@@ -2,6 +2,7 @@
 
 #include "ZEPExtensionCatalog.h"
 #include "ZEPExtensionModules.h"
+#include "ZEPFatalSignals.h"
 #include "ZEPLoadedModule.h"
 #include "ZEPPackageVersions.h"
 #include "ZEPRunReport.h"
@@ -31,7 +32,8 @@ char const kUsage[] =
     "                  times (the sandbox's own recording and refusing classes are always loaded, first)\n"
     "exit codes: 0 the scenario ran, 1 some of its expectations were not met or the host was misused (a Release "
     "below zero, a collection read out of range), 2 unusable command line, scenario, library or extension module "
-    "(one of another version of the package, or with --require-expectations a scenario that expects nothing)\n";
+    "(one of another version of the package, or with --require-expectations a scenario that expects nothing), 3 a "
+    "module threw out of a step or out of an object's making (before 1)\n";
 
 // ZEPPsiPrdModelerKeyRegistration::PrdModelerKey, as the loader finds it.
 char const kPrdModelerKeySymbol[] = "_ZN31ZEPPsiPrdModelerKeyRegistration13PrdModelerKeyE";
@@ -98,6 +100,7 @@ struct Modules {
 
   ~Modules() {
     ZEPSandbox::Reset();
+    NowRunning("while the extension modules and the adaptor library unloaded, after the report was written");
     extensions.UnloadAll();
     library.Unload();
   }
@@ -121,6 +124,11 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     return kExitBadInput;
   }
 
+  // Before the modules load, and gone after they unload: whatever of theirs
+  // runs in between (static constructors and destructors included) ends the
+  // process with a line that says what ran.
+  FatalSignalWatch watch;
+  NowRunning("while the adaptor library and the extension modules loaded");
   Modules modules;
   std::string libraryPath = ModulePath(line.library, ZEP_INSTALLED_ADAPTORS_LIBRARY, ZEP_ADAPTORS_LIBRARY);
   std::string reason;
@@ -151,11 +159,28 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   }
 
   RunReport report;
+  report.scenario = scenario->path;
+  report.description = scenario->description;
+  report.library = libraryPath;
+  report.keyLabel = ZEPSandbox::KeyLabel(*key);
+  report.keyName = kKeyName;
+  report.keyModeler = ZEPSandbox::KeyModeler(*key);
+  // Each part of the text report is written out as soon as it is known, so
+  // that a module that ends the process leaves the report of every step
+  // before. Through HideKeys: whatever text a step, an extension or the
+  // library made of a key (a value read, an attribute's final state), the
+  // report shows its label. The JSON document is written whole at the end.
+  auto emit = [&](std::ostringstream& written) {
+    out << ZEPSandbox::HideKeys(written.str());
+    out.flush();
+    written.str(std::string());
+  };
+  std::ostringstream written;
   int exitCode = kExitSuccess;
   {
     PreparedScenario prepared;
     ExtensionRecords records(prepared.labels);
-    ExtensionCatalog catalog(modules.library);
+    ExtensionCatalog catalog(modules.library, modules.extensions);
     // The objects and values go, and the sandbox is emptied, while the
     // records their extensions write to still exist; what their extensions
     // misuse then is the run's too.
@@ -163,6 +188,7 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
       PreparedScenario& prepared;
       RunReport& report;
       ~ReleaseAtEnd() {
+        NowRunning("while the objects and values were given up, after the steps");
         prepared.objects.clear();
         prepared.values.clear();
         prepared.itemsInPlace.clear();
@@ -170,6 +196,7 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
         for (std::string& misuse : TakeMisuse(prepared.labels)) report.misuseOutsideSteps.push_back(std::move(misuse));
       }
     } release{prepared, report};
+    NowRunning("while the scenario was set up");
     if (!SetUpScenario(*scenario, catalog, prepared, error)) {
       err << "zep-sandbox: " << error.Describe() << '\n';
       return kExitBadInput;
@@ -181,33 +208,52 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     // The journal names the key by its label; the report names it as the
     // library does.
     prepared.labels.Add(ZEPSandbox::KeyLabel(*key), kKeyName);
+    std::vector<std::string> calls;
+    for (StepSpec const& step : scenario->steps) calls.push_back(CallText(step));
+    TextStepWriter text(calls, line.journal);
+    std::vector<std::string>().swap(calls);
+    if (!line.json) {
+      text.Head(report, written);
+      emit(written);
+    }
     ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
     ZEPSandbox::TakeFaultsFired();  // only the steps' faults are answered for
-    std::vector<StepOutcome> steps = RunSteps(*scenario, prepared, modules.library, records, line.journal);
-    std::vector<bool> faultsFired = ZEPSandbox::TakeFaultsFired();
-    report = CollectReport(*scenario, prepared, std::move(steps), records, mark);
+    std::vector<StepOutcome> steps =
+        RunSteps(*scenario, prepared, modules.library, records, line.journal, [&](StepOutcome const& step) {
+          if (line.json) return;
+          text.Step(step, records.All(), written);
+          emit(written);
+        });
+    std::vector<bool> faultsFired = FaultsFired(*scenario, steps, ZEPSandbox::TakeFaultsFired());
+    RunReport collected = CollectReport(*scenario, prepared, std::move(steps), records, mark);
+    collected.library = report.library;
+    collected.keyLabel = report.keyLabel;
+    collected.keyName = report.keyName;
+    collected.keyModeler = report.keyModeler;
+    report = std::move(collected);
     report.faultsFired = std::move(faultsFired);
     report.misuseOutsideSteps = std::move(madeMisuse);
-    report.library = libraryPath;
-    report.keyLabel = ZEPSandbox::KeyLabel(*key);
-    report.keyName = kKeyName;
-    report.keyModeler = ZEPSandbox::KeyModeler(*key);
+    report.unmade = prepared.unmade;
+    // What a module threw may hold a key: it is shown as the journal shows
+    // one, by the key's name (RunSteps does so for the steps).
+    for (auto& [object, thrown] : report.unmade) {
+      thrown.exception.what = prepared.labels.Translate(ZEPSandbox::HideKeys(thrown.exception.what));
+    }
     CheckExpectations(*scenario, report);
   }
-  if (!report.failures.empty() || HasMisuse(report)) exitCode = kExitExpectationsFailed;
-  // Written whole through HideKeys: whatever text a step, an extension or
-  // the library made of a key (a value read, an attribute's final state),
-  // the report shows its label.
-  std::ostringstream written;
+  if (HasModuleThrow(report)) {
+    exitCode = kExitModuleThrew;
+  } else if (!report.failures.empty() || HasMisuse(report)) {
+    exitCode = kExitExpectationsFailed;
+  }
   if (line.json) {
     WriteJsonReport(report, line.journal, exitCode, written);
   } else {
-    WriteTextReport(report, line.journal, written);
+    WriteTextRest(report, written);
   }
-  out << ZEPSandbox::HideKeys(written.str());
   // Out of the process before the first module unloads: a module whose
   // static destructors crash must not take the report with it.
-  out.flush();
+  emit(written);
   return exitCode;
 }
 

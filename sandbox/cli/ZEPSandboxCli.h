@@ -23,6 +23,7 @@ enum ExitCode : int {
   kExitSuccess = 0,             // the scenario ran; steps may have failed
   kExitExpectationsFailed = 1,  // the scenario ran and some of its expectations were not met, or the host was misused
   kExitBadInput = 2,            // an unusable command line, scenario, library or extension module
+  kExitModuleThrew = 3,         // the scenario ran and a module threw out of a step or an object's making
 };
 
 // `arguments` without the program name. The report goes to `out`, every

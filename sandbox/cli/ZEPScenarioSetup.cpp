@@ -1,8 +1,10 @@
 #include "ZEPScenarioSetup.h"
 
+#include "ZEPFatalSignals.h"
 #include "ZEPTextForms.h"
 #include "ZEPTime.h"
 
+#include <memory>
 #include <unordered_map>
 
 namespace ZEPCli {
@@ -27,6 +29,7 @@ class Builder {
   }
 
   void Build() {
+    _prepared.libraryModule = _extensions.LibraryModule();
     ZEPSandbox::Reset();
     ZEPSandbox::SetHostChoices(_scenario.host);
     // The report shows trace lines itself.
@@ -190,15 +193,36 @@ class Builder {
 
   void CreateObject(ObjectSpec const& object) {
     std::vector<ZEPSandbox::ExtensionSpec> recipes;
+    // What an extension's constructor threw, when one did: the sandbox sees
+    // an extension that was not made and gives the component up whole.
+    auto thrown = std::make_shared<std::optional<ModuleThrow>>();
     for (ExtensionUse const& use : object.extensions) {
       std::string error;
       std::optional<ExtensionMaker> maker = _extensions.Maker(use, error);
       if (!maker) throw Refused{use.at, error};
       _families[object.name].emplace_back(use.name, maker->family);
+      ExtensionOrigin origin = std::move(maker->origin);
+      origin.extension = object.name + "/" + use.name;
+      _prepared.origins[origin.extension] = origin;
+      std::string running = "while the object " + Quoted(object.name) + " was made, in " + OriginText(origin);
+      maker->recipe.create = [make = std::move(maker->recipe.create), origin, running, thrown]() -> ZEPBaseUnknown* {
+        NowRunning(running);
+        try {
+          return make();
+        } catch (...) {
+          if (!*thrown) *thrown = ModuleThrow{origin, CurrentException()};
+          return nullptr;
+        }
+      };
       recipes.push_back(std::move(maker->recipe));
     }
     std::string refusal;
     ZEPBaseUnknown_var component = ZEPSandbox::CreateComponent(object.lateType, recipes, object.faces, refusal);
+    NowRunning("while the scenario was set up");
+    if (!component && *thrown) {
+      _prepared.unmade.emplace(object.name, std::move(**thrown));
+      return;
+    }
     if (!component) {
       throw Refused{object.at, "the sandbox cannot make the object " + Quoted(object.name) +
                                    (refusal.empty() ? std::string() : ": " + refusal)};

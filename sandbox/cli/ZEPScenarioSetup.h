@@ -8,6 +8,7 @@
 
 #include "ZEPExtensionCatalog.h"
 #include "ZEPLabelNames.h"
+#include "ZEPModuleExceptions.h"
 #include "ZEPSandbox.h"
 #include "ZEPScenario.h"
 
@@ -34,6 +35,12 @@ struct PreparedScenario {
   std::vector<ZEPIValue_var> itemsInPlace;                   // list items written in place, held as `values` are
   std::vector<std::string> stepExtensions;                   // per step: the extension it calls, empty for none
   LabelNames labels;
+  // Whose code each object's extension runs, by "object/extension".
+  std::map<std::string, ExtensionOrigin> origins;
+  std::string libraryModule;  // whose code the service's calls run
+  // The objects that are not made, each since its extension's constructor
+  // threw, by name; the steps that need them do not run.
+  std::map<std::string, ModuleThrow> unmade;
 
   PreparedObject const* Object(std::string const& name) const;
   // The value a step argument or list item stands for; null for null.
@@ -41,7 +48,8 @@ struct PreparedScenario {
 };
 
 // Resets the sandbox and builds the state. False with `error` (at the place
-// in the file) when the sandbox refuses a declaration or a value.
+// in the file) when the sandbox refuses a declaration or a value. An object
+// whose extension's constructor throws is not made, and is in `unmade`.
 bool SetUpScenario(Scenario const& scenario, ExtensionCatalog const& extensions, PreparedScenario& prepared,
                    ScenarioError& error);
 

@@ -1,5 +1,6 @@
 #include "ZEPStepRunner.h"
 
+#include "ZEPFatalSignals.h"
 #include "ZEPTextForms.h"
 
 namespace ZEPCli {
@@ -32,6 +33,8 @@ std::string ArgumentText(ArgumentValue const& argument) {
   return std::visit(Render{}, argument);
 }
 
+}  // namespace
+
 std::string CallText(StepSpec const& step) {
   // Positional as in the C++ call; optional arguments and the sandbox's by
   // name, since their place says nothing.
@@ -51,6 +54,8 @@ std::string CallText(StepSpec const& step) {
   return target + step.call->name + "(" + arguments + ")";
 }
 
+namespace {
+
 std::vector<ZEPSandbox::JournalEntry> Kept(std::vector<ZEPSandbox::JournalEntry> const& journal, JournalDetail kept,
                                            LabelNames const& labels) {
   std::vector<ZEPSandbox::JournalEntry> entries;
@@ -69,6 +74,56 @@ std::vector<ZEPSandbox::JournalEntry> Kept(std::vector<ZEPSandbox::JournalEntry>
 JournalDetail KeptJournal(StepSpec const& step, JournalDetail shown) {
   if (shown == JournalDetail::None && step.expect.journal) return JournalDetail::Calls;
   return shown;
+}
+
+// The object the step calls or passes that was not made, if any: the step
+// cannot run.
+std::string UnmadeObjectOf(StepSpec const& step, PreparedScenario const& prepared) {
+  std::vector<std::string> needed;
+  if (CallsAnObject(step.call->family)) needed.push_back(step.object);
+  for (auto const& [field, argument] : step.arguments) {
+    if (auto const* reference = std::get_if<ObjectReference>(&argument)) {
+      if (reference->object) needed.push_back(*reference->object);
+    }
+  }
+  for (std::string const& object : needed) {
+    if (prepared.unmade.count(object) != 0) return object;
+  }
+  return std::string();
+}
+
+// Whose code the step runs: the extension it calls, or the library's
+// service; none for a call on the sandbox itself.
+std::optional<ExtensionOrigin> OriginOf(StepSpec const& step, std::string const& extension,
+                                        PreparedScenario const& prepared) {
+  if (step.call->family == Family::Sandbox) return std::nullopt;
+  if (step.call->family == Family::Service) {
+    return ExtensionOrigin{"ZEPPsiPCCServices", "ZEPPsiPCCServices", prepared.libraryModule};
+  }
+  auto origin = prepared.origins.find(step.object + "/" + extension);
+  if (origin == prepared.origins.end()) return std::nullopt;
+  return origin->second;
+}
+
+void RunCall(StepContext& context, Family family) {
+  switch (family) {
+    case Family::ModelAttributes:
+      RunModelAttributesCall(context);
+      break;
+    case Family::Properties:
+      RunPropertiesCall(context);
+      break;
+    case Family::InstanceExtension:
+      RunInstanceExtensionCall(context);
+      break;
+    case Family::Actions:
+      RunActionsCall(context);
+      break;
+    case Family::Service:
+    case Family::Sandbox:
+      RunServiceCall(context);
+      break;
+  }
 }
 
 }  // namespace
@@ -109,10 +164,19 @@ void StepContext::InvokeWithoutResult(std::function<void()> const& call) {
   }
   ZEPSandbox::ClearJournal();
   ZEPSandbox::SetCallsJournaled(true);
-  call();
-  ZEPSandbox::SetCallsJournaled(false);
-  _outcome.journal = Kept(ZEPSandbox::Journal(), _kept, _prepared.labels);
-  ZEPSandbox::ClearJournal();
+  // A call that throws keeps the host calls it made before it threw.
+  auto finish = [&] {
+    ZEPSandbox::SetCallsJournaled(false);
+    _outcome.journal = Kept(ZEPSandbox::Journal(), _kept, _prepared.labels);
+    ZEPSandbox::ClearJournal();
+  };
+  try {
+    call();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
 }
 
 void StepContext::Out(nlohmann::json out) {
@@ -125,7 +189,8 @@ void StepContext::RealsOut(nlohmann::json out) {
 }
 
 std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario const& prepared,
-                                  LoadedModule const& library, ExtensionRecords& records, JournalDetail shown) {
+                                  LoadedModule const& library, ExtensionRecords& records, JournalDetail shown,
+                                  std::function<void(StepOutcome const&)> const& ended) {
   for (FaultSpec const& fault : scenario.faults) ZEPSandbox::InjectFault(fault.fault);
   std::vector<StepOutcome> outcomes;
   for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
@@ -138,34 +203,46 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
         prepared.stepExtensions[index].empty() ? std::string() : step.object + "/" + prepared.stepExtensions[index];
     outcome.text = CallText(step);
     outcome.note = step.note;
-    for (FaultSpec const& fault : step.faults) ZEPSandbox::InjectFault(fault.fault);
-    records.SetStep(outcome.number);
-    std::size_t const eventsBefore = step.expect.events ? ZEPSandbox::EventCount() : 0;
-    StepContext context(step, prepared.stepExtensions[index], prepared, library, KeptJournal(step, shown), outcome);
-    switch (step.call->family) {
-      case Family::ModelAttributes:
-        RunModelAttributesCall(context);
-        break;
-      case Family::Properties:
-        RunPropertiesCall(context);
-        break;
-      case Family::InstanceExtension:
-        RunInstanceExtensionCall(context);
-        break;
-      case Family::Actions:
-        RunActionsCall(context);
-        break;
-      case Family::Service:
-      case Family::Sandbox:
-        RunServiceCall(context);
-        break;
+    outcome.notRunFor = UnmadeObjectOf(step, prepared);
+    if (outcome.notRunFor.empty()) {
+      for (FaultSpec const& fault : step.faults) ZEPSandbox::InjectFault(fault.fault);
+      std::optional<ExtensionOrigin> origin = OriginOf(step, prepared.stepExtensions[index], prepared);
+      NowRunning("in step " + std::to_string(outcome.number) + ", " + outcome.text +
+                 (origin ? ", on " + OriginText(*origin) : std::string()));
+      records.SetStep(outcome.number);
+      std::size_t const eventsBefore = step.expect.events ? ZEPSandbox::EventCount() : 0;
+      StepContext context(step, prepared.stepExtensions[index], prepared, library, KeptJournal(step, shown), outcome);
+      try {
+        RunCall(context, step.call->family);
+      } catch (...) {
+        outcome.thrown =
+            ModuleThrow{origin ? *origin : ExtensionOrigin{"the sandbox", "-", "zep-sandbox"}, CurrentException()};
+        // A key in what it says is shown by its name, as in the journal.
+        std::string& what = outcome.thrown->exception.what;
+        what = prepared.labels.Translate(ZEPSandbox::HideKeys(what));
+      }
+      records.SetStep(0);
+      NowRunning("between the steps, after step " + std::to_string(outcome.number));
+      outcome.misuse = TakeMisuse(prepared.labels);
+      if (step.expect.events) outcome.eventsLogged = std::make_pair(eventsBefore, ZEPSandbox::EventCount());
     }
-    records.SetStep(0);
-    outcome.misuse = TakeMisuse(prepared.labels);
-    if (step.expect.events) outcome.eventsLogged = std::make_pair(eventsBefore, ZEPSandbox::EventCount());
+    ended(outcome);
     outcomes.push_back(std::move(outcome));
   }
   return outcomes;
+}
+
+std::vector<bool> FaultsFired(Scenario const& scenario, std::vector<StepOutcome> const& steps,
+                              std::vector<bool> const& injectedFired) {
+  std::vector<bool> fired;
+  std::size_t injected = 0;
+  auto take = [&] { return injected < injectedFired.size() && injectedFired[injected++]; };
+  for (std::size_t i = 0; i < scenario.faults.size(); ++i) fired.push_back(take());
+  for (std::size_t index = 0; index < scenario.steps.size(); ++index) {
+    bool const ran = index < steps.size() && steps[index].notRunFor.empty();
+    for (std::size_t i = 0; i < scenario.steps[index].faults.size(); ++i) fired.push_back(ran && take());
+  }
+  return fired;
 }
 
 }  // namespace ZEPCli

@@ -75,9 +75,23 @@ bool RunActionsCall(StepContext& context);
 bool RunServiceCall(StepContext& context);
 
 // `shown`: the journal the report shows; a step whose expectations read its
-// journal keeps at least its calls.
+// journal keeps at least its calls. `ended` sees each step's outcome as the
+// step ends, before the next one starts. A step whose extension lets an
+// exception out keeps it as its outcome, and the steps go on; one that
+// needs an object that was not made does not run, nor are its faults
+// injected.
 std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario const& prepared,
-                                  LoadedModule const& library, ExtensionRecords& records, JournalDetail shown);
+                                  LoadedModule const& library, ExtensionRecords& records, JournalDetail shown,
+                                  std::function<void(StepOutcome const&)> const& ended);
+
+// The step's call as the report writes it: part.SetIntegerSva("V_count", 3).
+std::string CallText(StepSpec const& step);
+
+// Whether each fault fired, in the order of RunReport::faultsFired, from
+// what the sandbox answers for those injected: a fault of a step that did
+// not run never fired.
+std::vector<bool> FaultsFired(Scenario const& scenario, std::vector<StepOutcome> const& steps,
+                              std::vector<bool> const& injectedFired);
 
 }  // namespace ZEPCli
 

@@ -1,6 +1,7 @@
-// The report for a person: the steps with their results, then the objects'
-// attributes, the knowledge-instance values, the event log and the trace
-// lines, each an aligned table.
+// The report for a person: the steps with their results, each written as it
+// ends, then the objects' attributes, the knowledge-instance values, the
+// event log and the trace lines, each an aligned table, and what failed the
+// run.
 
 #include "ZEPResultCodes.h"
 #include "ZEPRunReport.h"
@@ -39,34 +40,6 @@ void WriteJournal(std::vector<ZEPSandbox::JournalEntry> const& journal, std::str
                entry.result ? ResultText(entry.result) : std::string()});
   }
   table.Print(out, indent);
-}
-
-void WriteSteps(RunReport const& report, JournalDetail journal, std::ostream& out) {
-  Heading(out, "Steps");
-  if (report.steps.empty()) {
-    out << "  none\n";
-    return;
-  }
-  TextTable table({"#", "call", "result", "out"});
-  for (StepOutcome const& step : report.steps) {
-    std::string out;
-    if (step.out) out = step.outIsReal ? RealsText(*step.out) : Shown(*step.out);
-    table.Add({std::to_string(step.number), step.text, ResultText(step.result), out});
-  }
-  std::vector<std::string> lines = table.Lines("  ");
-  out << lines[0] << '\n';
-  // What belongs to a step stands under its call.
-  std::string indent(2 + std::max<std::size_t>(1, std::to_string(report.steps.size()).size()) + 2, ' ');
-  for (std::size_t index = 0; index < report.steps.size(); ++index) {
-    StepOutcome const& step = report.steps[index];
-    out << lines[index + 1] << '\n';
-    if (step.note) out << indent << "note: " << *step.note << '\n';
-    for (std::string const& misuse : step.misuse) out << indent << "misuse: " << misuse << '\n';
-    for (ExtensionRecord const& record : report.extensionCalls) {
-      if (record.step == step.number) out << indent << "recorded: " << ExtensionCallText(record) << '\n';
-    }
-    if (journal != JournalDetail::None) WriteJournal(ShownJournal(step, journal), indent, out);
-  }
 }
 
 std::string AttributeText(AttributeOutcome const& attribute) {
@@ -157,6 +130,19 @@ void WriteMisuse(RunReport const& report, std::ostream& out) {
   for (std::string const& misuse : report.misuseOutsideSteps) out << "  outside the steps: " << misuse << '\n';
 }
 
+void WriteExceptions(RunReport const& report, std::ostream& out) {
+  if (!HasModuleThrow(report)) return;
+  Heading(out, "Exceptions thrown by modules (fail the run)");
+  for (StepOutcome const& step : report.steps) {
+    if (step.thrown) out << "  step " << step.number << ", " << step.text << ": " << ThrowText(*step.thrown) << '\n';
+  }
+  for (auto const& [object, thrown] : report.unmade) {
+    std::string const notRun = StepsNotRunFor(report, object);
+    out << "  while the object " << QuotedText(object) << " was made: " << ThrowText(thrown) << "; "
+        << (notRun.empty() ? std::string("no step needs it") : "the steps that need it did not run: " + notRun) << '\n';
+  }
+}
+
 void WriteExpectations(RunReport const& report, std::ostream& out) {
   if (report.expectationsChecked == 0) return;
   Heading(out, "Expectations");
@@ -172,17 +158,64 @@ void WriteExpectations(RunReport const& report, std::ostream& out) {
 
 }  // namespace
 
-void WriteTextReport(RunReport const& report, JournalDetail journal, std::ostream& out) {
+TextStepWriter::TextStepWriter(std::vector<std::string> const& calls, JournalDetail journal)
+    : _widths{std::string("#").size(), std::string("call").size(), std::string("result").size()},
+      _count(calls.size()),
+      _journal(journal) {
+  _widths[0] = std::max(_widths[0], std::to_string(calls.size()).size());
+  for (std::string const& call : calls) _widths[1] = std::max(_widths[1], TextTable::Width(call));
+  // Results are known only as each step ends: the column is as wide as the
+  // codes the sandbox names need, so that the out-values line up unless a
+  // code of another kind (a wide one) is wider.
+  for (char const* name : {"S_OK", "S_FALSE", "E_NOTIMPL", "E_NOINTERFACE", "E_FAIL", "E_UNEXPECTED", "E_ACCESSDENIED",
+                           "E_INVALIDARG", "E_OUTOFMEMORY"}) {
+    if (std::optional<long> code = ZEPSandbox::ResultNamed(name)) {
+      _widths[2] = std::max(_widths[2], ResultText(code).size());
+    }
+  }
+}
+
+void TextStepWriter::Head(RunReport const& report, std::ostream& out) const {
   TextTable header({"Scenario", report.scenario});
   if (!report.description.empty()) header.Add({"", report.description});
   header.Add({"Library", report.library});
   header.Add({"Modeler key", report.keyName + ", registered for " +
                                  (report.keyModeler.empty() ? std::string("no modeler") : report.keyModeler)});
   header.Print(out, "");
-  WriteSteps(report, journal, out);
+  Heading(out, "Steps");
+  if (_count == 0) {
+    out << "  none\n";
+    return;
+  }
+  out << TextTable::Row({"#", "call", "result", "out"}, _widths, "  ") << '\n';
+}
+
+void TextStepWriter::Step(StepOutcome const& step, std::vector<ExtensionRecord> const& records, std::ostream& out) {
+  std::string shownOut;
+  if (step.out) shownOut = step.outIsReal ? RealsText(*step.out) : Shown(*step.out);
+  std::string result = step.thrown ? "threw" : !step.notRunFor.empty() ? "not run" : ResultText(step.result);
+  out << TextTable::Row({std::to_string(step.number), step.text, result, shownOut}, _widths, "  ") << '\n';
+  // What belongs to a step stands under its call.
+  std::string indent(2 + _widths[0] + 2, ' ');
+  if (step.note) out << indent << "note: " << *step.note << '\n';
+  if (!step.notRunFor.empty())
+    out << indent << "not run: the object " << QuotedText(step.notRunFor) << " was not made\n";
+  if (step.thrown) out << indent << "exception: " << ThrowText(*step.thrown) << '\n';
+  for (std::string const& misuse : step.misuse) out << indent << "misuse: " << misuse << '\n';
+  for (; _recordsShown < records.size(); ++_recordsShown) {
+    ExtensionRecord const& record = records[_recordsShown];
+    if (record.step == step.number) out << indent << "recorded: " << ExtensionCallText(record) << '\n';
+  }
+  if (_journal != JournalDetail::None && step.notRunFor.empty()) {
+    WriteJournal(ShownJournal(step, _journal), indent, out);
+  }
+}
+
+void WriteTextRest(RunReport const& report, std::ostream& out) {
   WriteObjects(report, out);
   WriteLogs(report, out);
   WriteMisuse(report, out);
+  WriteExceptions(report, out);
   WriteExpectations(report, out);
 }
 

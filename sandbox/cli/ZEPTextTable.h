@@ -23,6 +23,14 @@ class TextTable {
   // under some rows.
   std::vector<std::string> Lines(std::string const& indent) const;
 
+  // One row on its own, its columns padded to `widths` (in characters), for
+  // a table written a row at a time.
+  static std::string Row(std::vector<std::string> const& row, std::vector<std::size_t> const& widths,
+                         std::string const& indent);
+  // Columns line up by characters, not bytes: UTF-8 continuation bytes take
+  // no room.
+  static std::size_t Width(std::string const& text);
+
  private:
   std::vector<std::vector<std::string>> _rows;
 };

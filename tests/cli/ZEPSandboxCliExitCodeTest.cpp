@@ -1,7 +1,8 @@
 // What the exit code tells a script: 0 the scenario ran (its steps may have
 // failed), 1 some of its expectations were not met, 2 the command line, the
 // scenario or the library was unusable, or, when expectations are required,
-// the scenario expects nothing.
+// the scenario expects nothing, 3 a module threw out of a step or out of an
+// object's making (before 1).
 
 #include "ZEPSandboxCliTestSupport.h"
 
@@ -25,6 +26,17 @@ std::string ChainOfNames(int length) {
   for (int i = 0; i < length; ++i) values += "\"v" + std::to_string(i) + "\": \"v" + std::to_string(i + 1) + "\", ";
   return values + "\"v" + std::to_string(length) + "\": {\"integer\": 1}}";
 }
+
+// A part whose model attributes throw on a negative count, and one whose
+// constructor throws, from the test module.
+std::string ThrowingScenario(std::string const& objectClass, std::string const& rest) {
+  return R"({"lateTypes": [{"name": "Part", "attributes": [{"name": "V_count", "kind": "integer"}]}],
+  "objects": [{"name": "part", "lateType": "Part", "extensions": [")" +
+         objectClass + R"("]}], )" + rest + "}";
+}
+
+std::vector<std::string> const kThrowingModule = {"--extensions",
+                                                  std::string(ZEP_TEST_MODULES_DIR) + "/ZEPThrowingModule.so"};
 
 std::string Repeated(std::string const& text, std::size_t times) {
   std::string repeated;
@@ -135,6 +147,32 @@ TEST(CommandLineExitCode, TellsWhatHappened) {
        {"--require-expectations", "--json"},
        0,
        "\"checked\": 1"},
+      {"a module that throws out of a step",
+       ThrowingScenario("ThrowingModelAttributes", R"("steps": [{"call": "SetIntegerSva", "object": "part",
+                 "attribute": "V_count", "value": -1}])"),
+       kThrowingModule, 3, "step 1, part.SetIntegerSva(\"V_count\", -1): std::range_error: the count -1 is negative"},
+      // The throw decides the code: it is what the run must be read for.
+      {"a module that throws and an expectation not met",
+       ThrowingScenario("ThrowingModelAttributes", R"("steps": [{"call": "SetIntegerSva", "object": "part",
+                 "attribute": "V_count", "value": -1}], "expect": {"attributes": {"part": {"V_count": 5}}})"),
+       kThrowingModule, 3, "part V_count: expected 5, got -1"},
+      {"a module that throws, in the JSON report",
+       ThrowingScenario("ThrowingModelAttributes", R"("steps": [{"call": "SetIntegerSva", "object": "part",
+                 "attribute": "V_count", "value": -1}])"),
+       [] {
+         std::vector<std::string> options = kThrowingModule;
+         options.push_back("--json");
+         return options;
+       }(),
+       3, "\"exitCode\": 3"},
+      // The objects made before the steps run: a throw while one is made is
+      // no unusable scenario.
+      {"a module whose constructor throws", ThrowingScenario("ThrowingWhenMadeModelAttributes", R"("steps": [])"),
+       kThrowingModule, 3, "while the object \"part\" was made: std::runtime_error: no gauge fitted"},
+      {"a module that does not throw",
+       ThrowingScenario("ThrowingModelAttributes", R"("steps": [{"call": "SetIntegerSva", "object": "part",
+                 "attribute": "V_count", "value": 1}])"),
+       kThrowingModule, 0, "part.SetIntegerSva(\"V_count\", 1)  0x00000000 success"},
       {"help", "", {"--help"}, 0, "usage: zep-sandbox"},
       {"no scenario", "", {}, 2, "no scenario file given"},
       {"an unknown option", "", {"--verbose", "x.json"}, 2, "unknown option --verbose"},

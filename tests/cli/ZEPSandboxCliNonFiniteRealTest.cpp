@@ -44,7 +44,8 @@ TEST(NonFiniteReals, AreShownAsSuchAndNotAsUnset) {
   ProgramRun jsonRun = RunZepSandbox(Arguments({"--json"}, file.Path()));
   EXPECT_EQ(0, jsonRun.exitCode) << jsonRun.err << jsonRun.out;
   json const report = ParseReport(jsonRun);
-  EXPECT_EQ(2, report["formatVersion"]) << "the value of a real may be a text since the second form";
+  EXPECT_EQ(3, report["formatVersion"])
+      << "the value of a real may be a text since the second form, still in the third";
   EXPECT_EQ(7, report["expectations"]["checked"]);
   json values = json::object();
   for (json const& attribute : report["objects"][0]["attributes"]) values[attribute["name"]] = attribute["value"];

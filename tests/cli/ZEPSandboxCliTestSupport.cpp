@@ -35,6 +35,10 @@ std::string FreshFolder() {
 }  // namespace
 
 ProgramRun RunZepSandbox(std::vector<std::string> const& arguments) {
+  return RunProgram(ZEP_SANDBOX_PROGRAM, arguments);
+}
+
+ProgramRun RunProgram(std::string const& program, std::vector<std::string> const& arguments) {
   ProgramRun run;
   std::string folder = FreshFolder();
   if (folder.empty()) {
@@ -44,7 +48,7 @@ ProgramRun RunZepSandbox(std::vector<std::string> const& arguments) {
   std::string outPath = folder + "/out";
   std::string errPath = folder + "/err";
 
-  std::vector<std::string> words = {ZEP_SANDBOX_PROGRAM};
+  std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -63,6 +67,7 @@ ProgramRun RunZepSandbox(std::vector<std::string> const& arguments) {
     int status = 0;
     waitpid(child, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
   }

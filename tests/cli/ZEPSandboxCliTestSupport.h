@@ -11,12 +11,15 @@
 
 struct ProgramRun {
   int exitCode = -1;  // -1 when the program did not end normally
+  int signal = 0;     // the signal that ended it, 0 when it exited
   std::string out;
   std::string err;
 };
 
 // The built zep-sandbox with these arguments.
 ProgramRun RunZepSandbox(std::vector<std::string> const& arguments);
+// Any program, by its path, with these arguments.
+ProgramRun RunProgram(std::string const& program, std::vector<std::string> const& arguments);
 
 // The examples/*.json scenarios, by file name.
 std::vector<std::string> ExampleScenarios();

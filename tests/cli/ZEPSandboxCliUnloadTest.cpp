@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 namespace {
 
 using ::testing::EndsWith;
@@ -23,8 +25,12 @@ TEST(ModuleUnload, ACrashAtUnloadLeavesTheReportWhole) {
   std::string const module = std::string(ZEP_TEST_MODULES_DIR) + "/ZEPCrashAtUnloadModule.so";
 
   ProgramRun text = RunZepSandbox({"--extensions", module, scenario.Path()});
-  EXPECT_NE(0, text.exitCode) << "the module's crash ends the process";
+  EXPECT_EQ(SIGSEGV, text.signal) << "the module's crash ends the process";
   EXPECT_THAT(text.out, EndsWith("\nExpectations\n  1 checked, all met\n"));
+  EXPECT_EQ(
+      "zep-sandbox: SIGSEGV (segmentation fault) while the extension modules and the adaptor library unloaded, after "
+      "the report was written; the process ends by that signal\n",
+      text.err);
 
   ProgramRun json = RunZepSandbox({"--json", "--extensions", module, scenario.Path()});
   EXPECT_NE(0, json.exitCode);
