@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -120,6 +122,37 @@ TEST(FaultyExtensionsInTheKit, EachFailsTheTestNamingItsFault) {
   ZEPSandbox::Reset();
 }
 
+// In the kit, a throwing class's exception leaves the test body: GoogleTest
+// fails the test with the exception's text, and the fixture, which still
+// tears down, finds nothing left behind by the throw.
+TEST(FaultyExtensionsInTheKit, ThrowingOnesFailTheTestWithTheExceptionsText) {
+  struct Case {
+    char const* test;
+    char const* message;
+  };
+  Case const cases[] = {
+      {"WhenMade", "C++ exception with description \"no gauge fitted\" thrown in the test body."},
+      {"InTheCalledOverride", "C++ exception with description \"the count 3 is refused\" thrown in the test body."},
+      {"FortyTwoInTheCalledOverride", "Unknown C++ exception thrown in the test body."},
+      // The library lets the exception through its own calls holding nothing.
+      {"ThroughTheLibrary", "C++ exception with description \"the count 3 is refused\" thrown in the test body."},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.test);
+    ProgramRun const run =
+        RunProgram(ZEP_THROWING_KIT_TESTS, {std::string("--gtest_filter=ThrowingExtension.") + row.test});
+    EXPECT_EQ(1, run.exitCode) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr(std::string("Failure\n") + row.message + "\n")) << run.out;
+    std::string::size_type failures = 0;
+    for (std::string::size_type at = run.out.find("Failure\n"); at != std::string::npos;
+         at = run.out.find("Failure\n", at + 1)) {
+      ++failures;
+    }
+    EXPECT_EQ(1u, failures) << "the exception alone fails the test:\n" << run.out;
+    EXPECT_THAT(run.out, HasSubstr("[  FAILED  ] ThrowingExtension." + std::string(row.test)));
+  }
+}
+
 // The parameter dictionary's references by holder, as LiveObjects lists
 // them: the callers' and the loaded library's (none before it is made).
 std::pair<long, long> DictionaryReferences() {
@@ -164,6 +197,10 @@ struct Shown {
   std::vector<std::string> outsideMisuse;
   std::vector<std::string> failures;  // what the unmet expectations say; for exit 2, the refusal
   std::vector<std::string> held;      // "object references", as the report lists them
+  // What modules threw, as the text report's section lists each: "step 1,
+  // <call>: <exception>, out of <extension> (class <class> of the extension
+  // module <path>)", or "while the object ... was made: ...".
+  std::vector<std::string> thrown{};
 };
 
 struct ScenarioCase {
@@ -172,7 +209,7 @@ struct ScenarioCase {
   Shown balanced;  // with "balanced": true
 };
 
-ProgramRun Run(std::string const& scenarioPath, bool json) {
+ProgramRun RunScenario(std::string const& scenarioPath, bool json) {
   std::vector<std::string> arguments = {"--extensions", ZEP_FAULTY_EXTENSIONS_MODULE};
   if (json) arguments.insert(arguments.begin(), "--json");
   arguments.push_back(scenarioPath);
@@ -180,8 +217,8 @@ ProgramRun Run(std::string const& scenarioPath, bool json) {
 }
 
 void CheckRun(std::string const& scenarioPath, Shown const& shown) {
-  ProgramRun const text = Run(scenarioPath, false);
-  ProgramRun const json = Run(scenarioPath, true);
+  ProgramRun const text = RunScenario(scenarioPath, false);
+  ProgramRun const json = RunScenario(scenarioPath, true);
   EXPECT_EQ(shown.exitCode, text.exitCode) << text.out << text.err;
   ASSERT_EQ(shown.exitCode, json.exitCode) << json.out << json.err;
   if (shown.exitCode == 2) {
@@ -219,6 +256,24 @@ void CheckRun(std::string const& scenarioPath, Shown const& shown) {
     held.push_back(reference["object"].get<std::string>() + " " + reference["references"].dump());
   }
   EXPECT_EQ(shown.held, held);
+  std::vector<std::string> thrown;
+  for (nlohmann::json const& entry : report["exceptions"]) {
+    std::string const where = entry["step"].is_null()
+                                  ? "while the object \"" + entry["object"].get<std::string>() + "\" was made: "
+                                  : "step " + entry["step"].dump() + ", " +
+                                        report["steps"][entry["step"].get<int>() - 1]["text"].get<std::string>() + ": ";
+    thrown.push_back(where + entry["text"].get<std::string>() + ", out of " + entry["extension"].get<std::string>() +
+                     " (class " + entry["class"].get<std::string>() + " of " + entry["module"].get<std::string>() +
+                     ")");
+    EXPECT_THAT(text.out, HasSubstr("\n  " + thrown.back())) << "the text report's section names it alike";
+  }
+  EXPECT_EQ(shown.thrown, thrown);
+}
+
+// "... out of part/<class> (class <class> of the extension module <path>)"
+std::string OutOf(std::string const& className) {
+  return ", out of part/" + className + " (class " + className + " of the extension module " +
+         ZEP_FAULTY_EXTENSIONS_MODULE + ")";
 }
 
 // In zep-sandbox: each row's scenario, as written and with "balanced": true
@@ -229,6 +284,20 @@ TEST(FaultyExtensionsInScenarios, EachFailsTheRunNamingItsFault) {
       "is made as a ZEPPrdPsiPLMPropertiesForApplicationAdaptor, which is not a ZEPEPsiModelAttributesPsiAdaptor2";
   std::string const entity = "part/ZEPIPLMClientCoreSpecializedEntity" + std::string(kComponentHolds);
   std::string const value = "three" + std::string(kDestroyed);
+  std::string const notRun = "step 1 (SetIntegerSva) did not run: the object \"part\" was not made";
+  std::string const madeThrow = "while the object \"part\" was made: std::runtime_error: no gauge fitted" +
+                                OutOf("ZEPThrowingWhenMadeModelAttributes");
+  std::string const threwInstead =
+      "step 1 (SetIntegerSva) threw instead of answering a code: std::runtime_error: the count 3 is refused";
+  std::string const stepThrow =
+      "step 1, part.SetIntegerSva(\"V_count\", 3): std::runtime_error: the count 3 is refused" +
+      OutOf("ZEPThrowingModelAttributes");
+  std::string const intThrow =
+      "step 1, part.SetIntegerSva(\"V_count\", 3): an exception that is not a std::exception (int)" +
+      OutOf("ZEPThrowingIntModelAttributes");
+  std::string const libraryThrow =
+      "step 1, part.InitialSetValue(\"V_count\", three): std::runtime_error: the count 3 is refused" +
+      OutOf("ZEPThrowingModelAttributes");
   ScenarioCase const cases[] = {
       {"over-release.json", {1, {entity}, {}, {}, {}}, {1, {entity}, {}, {}, {}}},
       // The value gave back its reference on its type as it was destroyed.
@@ -245,6 +314,15 @@ TEST(FaultyExtensionsInScenarios, EachFailsTheRunNamingItsFault) {
       {"recorded-when-made.json", {0, {}, {}, {}, {}}, {0, {}, {}, {}, {}}},
       // Refused before anything runs, with the reason on its one line.
       {"misregistered.json", {2, {}, {}, {kMisregistered}, {}}, {2, {}, {}, {kMisregistered}, {}}},
+      // A throw fails the run with code 3, whatever else it expects. The
+      // object whose constructor threw is not made; the step on it does not
+      // run.
+      {"thrown-when-made.json", {3, {}, {}, {notRun}, {}, {madeThrow}}, {3, {}, {}, {notRun}, {}, {madeThrow}}},
+      {"thrown.json", {3, {}, {}, {threwInstead}, {}, {stepThrow}}, {3, {}, {}, {threwInstead}, {}, {stepThrow}}},
+      {"thrown-int.json", {3, {}, {}, {}, {}, {intThrow}}, {3, {}, {}, {}, {}, {intThrow}}},
+      // The library lets the exception through its own calls holding
+      // nothing: a reference it kept would be held here, and fail "balanced".
+      {"thrown-through-library.json", {3, {}, {}, {}, {}, {libraryThrow}}, {3, {}, {}, {}, {}, {libraryThrow}}},
   };
   for (ScenarioCase const& row : cases) {
     SCOPED_TRACE(row.scenario);
@@ -261,6 +339,34 @@ TEST(FaultyExtensionsInScenarios, EachFailsTheRunNamingItsFault) {
       ScenarioFile file(row.scenario, scenario.dump(2));
       CheckRun(file.Path(), row.balanced);
     }
+  }
+}
+
+// A class that ends the process, through zep-sandbox only: the process ends
+// by the signal, its last line on stderr names the step and the module, and
+// the report of the step before is out.
+TEST(FaultyExtensionsInScenarios, FatalOnesEndTheProcessNamingTheStepAndTheModule) {
+  struct Case {
+    char const* scenario;
+    int signal;
+    std::string line;
+  };
+  auto last = [](char const* signal, char const* className) {
+    return std::string("zep-sandbox: ") + signal + " in step 2, part.SetIntegerSva(\"V_count\", 3), on part/" +
+           className + " (class " + className + " of the extension module " + ZEP_FAULTY_EXTENSIONS_MODULE +
+           "); the process ends by that signal\n";
+  };
+  Case const cases[] = {
+      {"aborting.json", SIGABRT, last("SIGABRT (abort)", "ZEPAbortingModelAttributes")},
+      {"null-write.json", SIGSEGV, last("SIGSEGV (segmentation fault)", "ZEPNullWritingModelAttributes")},
+  };
+  for (Case const& row : cases) {
+    SCOPED_TRACE(row.scenario);
+    ProgramRun const run = RunScenario(std::string(ZEP_MISUSE_SCENARIOS_DIR) + "/" + row.scenario, false);
+    EXPECT_EQ(row.signal, run.signal) << run.out << run.err;
+    EXPECT_EQ(row.line, run.err);
+    EXPECT_THAT(run.out, HasSubstr("\n  1  plain.SetIntegerSva(\"V_count\", 2)  0x00000000 success\n"));
+    EXPECT_THAT(run.out, ::testing::Not(HasSubstr("part.SetIntegerSva"))) << "the last step has no line";
   }
 }
 

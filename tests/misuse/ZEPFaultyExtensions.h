@@ -16,6 +16,10 @@
 #include "ZEPSandboxExtension.h"
 #include "ZEPString.h"
 
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
 // Writes, then asks its object for the specialized entity and releases it
 // twice: the second Release gives up the reference the component holds.
 class ZEPOverReleasingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
@@ -59,6 +63,48 @@ class ZEPDictionaryKeepingModelAttributes : public ZEPEPsiModelAttributesPsiAdap
 class ZEPRecordingWhenMadeModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
  public:
   ZEPRecordingWhenMadeModelAttributes() { ZEPSandbox::RecordExtensionCall(this, "made"); }
+};
+
+// Throws from its constructor, before the sandbox could attach it to its
+// object.
+class ZEPThrowingWhenMadeModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
+ public:
+  ZEPThrowingWhenMadeModelAttributes() { throw std::runtime_error("no gauge fitted"); }
+};
+
+// Writes, then throws a std::exception instead of answering: called by a
+// step directly, or by the library's own InitialSetValue on its way to the
+// typed setter.
+class ZEPThrowingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
+ public:
+  HRESULT SetIntegerSva(ZEPString const& name, int value) override {
+    HRESULT const hr = ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerSva(name, value);
+    if (FAILED(hr)) return hr;
+    throw std::runtime_error("the count " + std::to_string(value) + " is refused");
+  }
+};
+
+// Throws what is no std::exception.
+class ZEPThrowingIntModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
+ public:
+  HRESULT SetIntegerSva(ZEPString const&, int) override { throw 42; }
+};
+
+// Ends the process with abort() in its setter.
+class ZEPAbortingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
+ public:
+  HRESULT SetIntegerSva(ZEPString const&, int) override { std::abort(); }
+};
+
+// Writes through a null pointer in its setter, one the compiler cannot see
+// is null, so that the write is made and faults.
+inline int* volatile zepNowhere = nullptr;
+class ZEPNullWritingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
+ public:
+  HRESULT SetIntegerSva(ZEPString const&, int value) override {
+    *zepNowhere = value;
+    return S_OK;
+  }
 };
 
 // What a hand-written registration of a model-attributes class makes by
