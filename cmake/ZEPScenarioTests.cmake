@@ -15,10 +15,11 @@
 # folder. Relative FILES are relative to the current source folder too.
 #
 # A test passes when zep-sandbox exits with 0: the scenario ran and met every
-# expectation written in it. It fails on 1 (an expectation was not met) and on
-# 2 (the command line, the scenario, the library or a module was unusable);
-# zep-sandbox prints its report, or the one line that says why nothing ran,
-# which `ctest --output-on-failure` shows. LABELS are given to every test, so
+# expectation written in it. It fails on 1 (an expectation was not met, or
+# the host was misused), on 2 (the command line, the scenario, the library or
+# a module was unusable), on 3 (a module threw) and on a module's fatal
+# signal; zep-sandbox prints its report, or the one line that says why
+# nothing ran or what ran last, which `ctest --output-on-failure` shows. LABELS are given to every test, so
 # `ctest -L <label>` runs them alone.
 #
 # A scenario that expects nothing (no "expect" of a step or of the scenario,
