@@ -23,15 +23,17 @@ namespace {
 
 // Fetches the item at `position` into `item` and its type into `type`, both
 // emptied first, and tells whether it passes the test of `kind`. An item that
-// cannot be fetched or typed does not pass; the fetch's own code is not
-// looked at, the handle tells.
+// cannot be fetched or typed does not pass; the handle tells, and the fetch's
+// own code is only kept in `oFetched` (or E_OUTOFMEMORY, when the typing ran
+// out of memory).
 bool FetchItemOfKind(ZEPIList const& list, int position, ZEPIParmDictionary const& dictionary, ZEPValueKind kind,
-                     ZEPIValue_var& item, ZEPIType_var& type) {
+                     ZEPIValue_var& item, ZEPIType_var& type, HRESULT& oFetched) {
   item = nullptr;
   type = nullptr;
-  list.GetItem(position, item);
+  oFetched = list.GetItem(position, item);
   if (!item) return false;
   HRESULT const hr = ZEPKnowledgeDispatch::GetValueType(item, type);
+  if (hr == E_OUTOFMEMORY) oFetched = hr;
   if (FAILED(hr) || !type) return false;
   return ZEPKnowledgeDispatch::HoldsKind(dictionary, type, kind);
 }
@@ -56,7 +58,8 @@ HRESULT SetGathered(ZEPIList const& list, int count, ZEPIParmDictionary const& d
 
   for (int position = 1; position < count;) {
     ++position;
-    if (!FetchItemOfKind(list, position, dictionary, kind, item, type)) return E_INVALIDARG;
+    HRESULT fetched = S_OK;
+    if (!FetchItemOfKind(list, position, dictionary, kind, item, type, fetched)) return E_INVALIDARG;
     hr = values.Append(read(*item));
     if (FAILED(hr)) return hr;
   }
@@ -123,13 +126,19 @@ HRESULT ZEPEPsiModelAttributesPsiAdaptor2::InitialSetMva(ZEPString const& name, 
   // Dates are set one by one, each at its own position. A date that cannot
   // be read is skipped; a refused write does not stop the walk, but the first
   // refusal is what the caller learns, so that a later success cannot hide a
-  // date that was not written.
+  // date that was not written. A fetch or typing that runs out of memory
+  // (E_OUTOFMEMORY) is such a refusal too: the date may be there, the memory
+  // to hand it out was not.
   ZEPTime date;
   HRESULT result = E_INVALIDARG;
   HRESULT firstRefusal = S_OK;
   for (int position = 0; position < count;) {
     ++position;
-    if (position > 1 && !FetchItemOfKind(*list, position, *dictionary, kind, item, type)) continue;
+    HRESULT fetched = S_OK;
+    if (position > 1 && !FetchItemOfKind(*list, position, *dictionary, kind, item, type, fetched)) {
+      if (fetched == E_OUTOFMEMORY && SUCCEEDED(firstRefusal)) firstRefusal = fetched;
+      continue;
+    }
     if (FAILED(ConvertStringToDate(item->GetTextValue(), date))) continue;
     result = this->SetDateMva(name, date, position);
     if (FAILED(result) && SUCCEEDED(firstRefusal)) firstRefusal = result;

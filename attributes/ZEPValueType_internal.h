@@ -18,18 +18,35 @@ namespace ZEPKnowledgeDispatch {
 // which their tests are made: the first kind whose test holds decides.
 enum class ZEPValueKind { Integer, Real, String, Boolean, Date, StringFamily, None };
 
+// Asks `object` for its Interface face into `oFace`, empty on entry, and
+// answers the query's code: unlike a handle built from the object, it tells
+// a query that ran out of memory from a face that is not there. What a
+// failed query handed out anyway is given back.
+template <class Interface>
+[[gnu::always_inline]] inline HRESULT QueryFace(ZEPBaseUnknown* object, ZEPVar<Interface>& oFace) {
+  void* face = nullptr;
+  HRESULT const hr = object->QueryInterface(ZEPInterfaceTraits<Interface>::Id(), &face);
+  oFace = ZEPVar<Interface>(static_cast<Interface*>(face), ZEPAdoptReference());
+  if (FAILED(hr)) oFace.Reset();
+  return hr;
+}
+
 // The knowledge type of a value, through its knowledge-parameter face.
 // E_INVALIDARG for an empty value, a type handle that is not empty on entry
 // (left as it was), a value without the face or a parameter without a type;
-// E_FAIL when the parameter's type has no ZEPIType face.
+// E_FAIL when the parameter's type has no ZEPIType face; E_OUTOFMEMORY when
+// either face's query answers so (the face may be there).
 [[gnu::always_inline]] inline HRESULT GetValueType(ZEPBaseUnknown_var const& value, ZEPIType_var& oType) {
   if (!value) return E_INVALIDARG;
   if (!!oType) return E_INVALIDARG;
-  ZEPICkeParm_var parm(value);
+  ZEPICkeParm_var parm;
+  HRESULT hr = QueryFace(value.Get(), parm);
+  if (hr == E_OUTOFMEMORY) return hr;
   if (!parm) return E_INVALIDARG;
   ZEPICkeType_var parmType = parm->GetParmType();
   if (!parmType) return E_INVALIDARG;
-  oType = ZEPIType_var(parmType);
+  hr = QueryFace(parmType.Get(), oType);
+  if (hr == E_OUTOFMEMORY) return hr;
   if (!oType) return E_FAIL;
   return S_OK;
 }
