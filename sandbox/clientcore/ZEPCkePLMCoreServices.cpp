@@ -15,26 +15,27 @@ HRESULT PutDiscipline(ZEPPLMClientCoreEntityData& data, std::string const& typeN
     ZEPSandbox::AttributeDeclaration const& declaration = data.type->attributes[static_cast<std::size_t>(attribute)];
     if (declaration.kind != ZEPSandbox::AttributeKind::String || declaration.multiValued) attribute = -1;
   }
+  // Copied before anything changes, so that running out of memory changes
+  // nothing.
+  std::string discipline = typeName;
+  ZEPSandbox::AttributeScalar single = typeName;
   std::lock_guard<std::mutex> lock(data.mutex);
   if (data.GoneLocked()) return E_FAIL;
   if (!data.discipline.empty() && data.discipline != typeName && flag == 0) return E_FAIL;
-  data.discipline = typeName;
+  data.discipline = std::move(discipline);
   if (attribute >= 0) {
     ZEPSandboxAttributeValues& values = data.values[static_cast<std::size_t>(attribute)];
-    values.single = typeName;
+    values.single = std::move(single);
     values.set = true;
   }
   return S_OK;
 }
 
-}  // namespace
-
 // Checks in this order: a fault without effect, the entity, the key, the
 // discipline type, the object still there, a discipline already set. Setting
 // the same discipline again succeeds and changes nothing.
-HRESULT ZEPCkePLMCoreServices::AddDisciplineOntoObject(ZEPIPLMClientCoreSpecializedEntity* entity,
-                                                       ZEPUnicodeString const& key, ZEPUnicodeString disciplineTypeName,
-                                                       unsigned char flag) {
+HRESULT AddDiscipline(ZEPIPLMClientCoreSpecializedEntity* entity, ZEPUnicodeString const& key,
+                      ZEPUnicodeString const& disciplineTypeName, unsigned char flag) {
   ZEPPLMClientCoreEntityData* data = ZEPSandboxEntityDataOf(entity);
   std::string const typeName = disciplineTypeName.ConvertToChar();
   ZEPSandboxCall call("ZEPCkePLMCoreServices::AddDisciplineOntoObject", ZEPSandboxEntityLabel(data), typeName,
@@ -47,4 +48,12 @@ HRESULT ZEPCkePLMCoreServices::AddDisciplineOntoObject(ZEPIPLMClientCoreSpeciali
   // its own.
   if (!ZEPSandboxIsDisciplineType(typeName)) return call.Finish(E_INVALIDARG);
   return call.Finish(PutDiscipline(*data, typeName, flag));
+}
+
+}  // namespace
+
+HRESULT ZEPCkePLMCoreServices::AddDisciplineOntoObject(ZEPIPLMClientCoreSpecializedEntity* entity,
+                                                       ZEPUnicodeString const& key, ZEPUnicodeString disciplineTypeName,
+                                                       unsigned char flag) {
+  return ZEPSandboxAnswer([&] { return AddDiscipline(entity, key, disciplineTypeName, flag); });
 }

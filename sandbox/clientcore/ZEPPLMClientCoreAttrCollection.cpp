@@ -10,7 +10,6 @@
 #include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
 
-#include <new>
 #include <utility>
 
 namespace {
@@ -60,12 +59,9 @@ HRESULT WithValues(Access const& collection, int attribute, Kind const* kind, Ed
   return edit(entity->values[static_cast<std::size_t>(attribute)].multi);
 }
 
+// The buffer's growth throws with the values as they were.
 HRESULT InsertAt(ZEPSandboxGapBuffer<Scalar>& values, std::size_t index, Scalar value) {
-  try {
-    values.Insert(index, std::move(value));
-  } catch (std::bad_alloc const&) {
-    return E_OUTOFMEMORY;
-  }
+  values.Insert(index, std::move(value));
   return S_OK;
 }
 
@@ -92,77 +88,98 @@ HRESULT Append(char const* operation, Access const& collection, int attribute, K
 ZEPPLMClientCoreAttrCollection::ZEPPLMClientCoreAttrCollection(ZEPPLMClientCoreAttrMgr const& manager,
                                                                ZEPString const& name, unsigned char flag)
     : _entity(manager._entity), _key(manager._key), _managerAccess(manager._access), _attribute(-1), _access(S_OK) {
-  ZEPSandboxHoldEntity(_entity);
   // Resolved whatever the access, so that the journal names the attribute.
   if (_entity != nullptr) _attribute = FindMultiValued(*_entity->type, name);
   if (flag != 1 || _attribute < 0) _access = E_INVALIDARG;
-  ZEPSandboxCall call(kConstructor, ZEPSandboxEntityLabel(_entity), name.CastToCharPtr(),
-                      ZEPSandboxJournalOn() ? std::to_string(flag) : std::string());
+  // Held once the entry is made: a constructor out of memory holds nothing.
+  ZEPSandboxAtomically([&] {
+    ZEPSandboxCall call(kConstructor, ZEPSandboxEntityLabel(_entity), name.CastToCharPtr(),
+                        ZEPSandboxJournalOn() ? std::to_string(flag) : std::string());
+  });
+  ZEPSandboxHoldEntity(_entity);
 }
 
 ZEPPLMClientCoreAttrCollection::~ZEPPLMClientCoreAttrCollection() {
-  { ZEPSandboxCall call(kDestructor, ZEPSandboxEntityLabel(_entity)); }
+  ZEPSandboxJournalOrCount([&] { ZEPSandboxCall call(kDestructor, ZEPSandboxEntityLabel(_entity)); });
   ZEPSandboxReleaseEntity(_entity);
 }
 
+// The size is written once the journal has it.
 HRESULT ZEPPLMClientCoreAttrCollection::GetSize(int& oSize) const {
-  ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::GetSize", ZEPSandboxEntityLabel(_entity),
-                      NameOf(_entity, _attribute));
-  if (call.Refused()) return call.Result();
-  HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, nullptr,
-                          [&oSize](ZEPSandboxGapBuffer<Scalar>& values) {
-                            oSize = static_cast<int>(values.Size());
-                            return S_OK;
-                          });
-  if (SUCCEEDED(hr) && ZEPSandboxJournalOn()) call.SetDetail(std::to_string(oSize));
-  return call.Finish(hr);
+  return ZEPSandboxAnswer([&] {
+    ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::GetSize", ZEPSandboxEntityLabel(_entity),
+                        NameOf(_entity, _attribute));
+    if (call.Refused()) return call.Result();
+    int size = 0;
+    HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, nullptr,
+                            [&size](ZEPSandboxGapBuffer<Scalar>& values) {
+                              size = static_cast<int>(values.Size());
+                              return S_OK;
+                            });
+    if (SUCCEEDED(hr) && ZEPSandboxJournalOn()) call.SetDetail(std::to_string(size));
+    if (SUCCEEDED(hr)) oSize = size;
+    return call.Finish(hr);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendBoolean(unsigned char value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendBoolean", Access{_entity, _key, _managerAccess, _access},
-                _attribute, Kind::Boolean, value);
+  return ZEPSandboxAnswer([&] {
+    return Append("ZEPPLMClientCoreAttrCollection::AppendBoolean", Access{_entity, _key, _managerAccess, _access},
+                  _attribute, Kind::Boolean, value);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendDouble(double value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendDouble", Access{_entity, _key, _managerAccess, _access},
-                _attribute, Kind::Real, value);
+  return ZEPSandboxAnswer([&] {
+    return Append("ZEPPLMClientCoreAttrCollection::AppendDouble", Access{_entity, _key, _managerAccess, _access},
+                  _attribute, Kind::Real, value);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendInteger(int value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendInteger", Access{_entity, _key, _managerAccess, _access},
-                _attribute, Kind::Integer, value);
+  return ZEPSandboxAnswer([&] {
+    return Append("ZEPPLMClientCoreAttrCollection::AppendInteger", Access{_entity, _key, _managerAccess, _access},
+                  _attribute, Kind::Integer, value);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::AppendString(ZEPUnicodeString const& value) {
-  return Append("ZEPPLMClientCoreAttrCollection::AppendString", Access{_entity, _key, _managerAccess, _access},
-                _attribute, Kind::String, std::string(value.ConvertToChar()));
+  return ZEPSandboxAnswer([&] {
+    return Append("ZEPPLMClientCoreAttrCollection::AppendString", Access{_entity, _key, _managerAccess, _access},
+                  _attribute, Kind::String, std::string(value.ConvertToChar()));
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::InsertDate(int position, ZEPTime const& value) {
-  Scalar date = ZEPSandbox::DateValue{value.Gettime_t()};
-  ZEPSandboxCall call(
-      "ZEPPLMClientCoreAttrCollection::InsertDate", ZEPSandboxEntityLabel(_entity), NameOf(_entity, _attribute),
-      ZEPSandboxJournalOn() ? std::to_string(position) + ": " + ZEPSandboxScalarText(date) : std::string());
-  if (call.Refused()) return call.Result();
-  Kind const kind = Kind::Date;
-  HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, &kind,
-                          [&](ZEPSandboxGapBuffer<Scalar>& values) {
-                            if (position < 1 || static_cast<std::size_t>(position) > values.Size() + 1)
-                              return E_INVALIDARG;
-                            return InsertAt(values, static_cast<std::size_t>(position - 1), std::move(date));
-                          });
-  return Finished(call, _entity, _attribute, hr);
+  return ZEPSandboxAnswer([&] {
+    Scalar date = ZEPSandbox::DateValue{value.Gettime_t()};
+    ZEPSandboxCall call(
+        "ZEPPLMClientCoreAttrCollection::InsertDate", ZEPSandboxEntityLabel(_entity), NameOf(_entity, _attribute),
+        ZEPSandboxJournalOn() ? std::to_string(position) + ": " + ZEPSandboxScalarText(date) : std::string());
+    if (call.Refused()) return call.Result();
+    Kind const kind = Kind::Date;
+    HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, &kind,
+                            [&](ZEPSandboxGapBuffer<Scalar>& values) {
+                              if (position < 1 || static_cast<std::size_t>(position) > values.Size() + 1)
+                                return E_INVALIDARG;
+                              return InsertAt(values, static_cast<std::size_t>(position - 1), std::move(date));
+                            });
+    return Finished(call, _entity, _attribute, hr);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrCollection::Remove(int position) {
-  ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::Remove", ZEPSandboxEntityLabel(_entity),
-                      NameOf(_entity, _attribute), ZEPSandboxJournalOn() ? std::to_string(position) : std::string());
-  if (call.Refused()) return call.Result();
-  HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, nullptr,
-                          [position](ZEPSandboxGapBuffer<Scalar>& values) {
-                            if (position < 1 || static_cast<std::size_t>(position) > values.Size()) return E_INVALIDARG;
-                            values.Erase(static_cast<std::size_t>(position - 1));
-                            return S_OK;
-                          });
-  return Finished(call, _entity, _attribute, hr);
+  return ZEPSandboxAnswer([&] {
+    ZEPSandboxCall call("ZEPPLMClientCoreAttrCollection::Remove", ZEPSandboxEntityLabel(_entity),
+                        NameOf(_entity, _attribute), ZEPSandboxJournalOn() ? std::to_string(position) : std::string());
+    if (call.Refused()) return call.Result();
+    HRESULT hr = WithValues(Access{_entity, _key, _managerAccess, _access}, _attribute, nullptr,
+                            [position](ZEPSandboxGapBuffer<Scalar>& values) {
+                              if (position < 1 || static_cast<std::size_t>(position) > values.Size())
+                                return E_INVALIDARG;
+                              values.Erase(static_cast<std::size_t>(position - 1));
+                              return S_OK;
+                            });
+    return Finished(call, _entity, _attribute, hr);
+  });
 }

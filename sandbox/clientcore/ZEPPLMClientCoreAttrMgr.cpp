@@ -92,8 +92,8 @@ HRESULT Get(char const* operation, Access const& manager, ZEPString const& name,
   Scalar value;
   HRESULT hr = ReadSingle(manager, name, kind, value);
   if (SUCCEEDED(hr)) {
-    deliver(value);
     if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxScalarText(value));
+    deliver(value);
   }
   return call.Finish(hr);
 }
@@ -109,58 +109,82 @@ HRESULT Set(char const* operation, Access const& manager, ZEPString const& name,
 
 }  // namespace
 
+// The entity is held once the journal entry is made: a constructor that runs
+// out of memory holds nothing.
 ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr(ZEPIPLMClientCoreSpecializedEntity* entity,
                                                  ZEPUnicodeString const& key)
     : _entity(ZEPSandboxEntityDataOf(entity)), _key(ZEPSandboxFindKey(key)), _access(S_OK) {
-  ZEPSandboxHoldEntity(_entity);
   if (_entity == nullptr) _access = E_INVALIDARG;
-  ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr", ZEPSandboxEntityLabel(_entity), std::string(),
-                      ZEPSandboxJournalOn() ? ZEPSandboxKeyLabel(key.ConvertToChar()) : std::string());
+  ZEPSandboxAtomically([&] {
+    ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::ZEPPLMClientCoreAttrMgr", ZEPSandboxEntityLabel(_entity),
+                        std::string(), ZEPSandboxJournalOn() ? ZEPSandboxKeyLabel(key.ConvertToChar()) : std::string());
+  });
+  ZEPSandboxHoldEntity(_entity);
 }
 
 ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr() {
-  { ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr", ZEPSandboxEntityLabel(_entity)); }
+  ZEPSandboxJournalOrCount([&] {
+    ZEPSandboxCall call("ZEPPLMClientCoreAttrMgr::~ZEPPLMClientCoreAttrMgr", ZEPSandboxEntityLabel(_entity));
+  });
   ZEPSandboxReleaseEntity(_entity);
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetBoolean(ZEPString const& name, unsigned char& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetBoolean", Access{_entity, _key, _access}, name, Kind::Boolean,
-             [&oValue](Scalar const& value) { oValue = std::get<unsigned char>(value); });
+  return ZEPSandboxAnswer([&] {
+    return Get("ZEPPLMClientCoreAttrMgr::GetBoolean", Access{_entity, _key, _access}, name, Kind::Boolean,
+               [&oValue](Scalar const& value) { oValue = std::get<unsigned char>(value); });
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetDouble(ZEPString const& name, double& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetDouble", Access{_entity, _key, _access}, name, Kind::Real,
-             [&oValue](Scalar const& value) { oValue = std::get<double>(value); });
+  return ZEPSandboxAnswer([&] {
+    return Get("ZEPPLMClientCoreAttrMgr::GetDouble", Access{_entity, _key, _access}, name, Kind::Real,
+               [&oValue](Scalar const& value) { oValue = std::get<double>(value); });
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetInteger(ZEPString const& name, int& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetInteger", Access{_entity, _key, _access}, name, Kind::Integer,
-             [&oValue](Scalar const& value) { oValue = std::get<int>(value); });
+  return ZEPSandboxAnswer([&] {
+    return Get("ZEPPLMClientCoreAttrMgr::GetInteger", Access{_entity, _key, _access}, name, Kind::Integer,
+               [&oValue](Scalar const& value) { oValue = std::get<int>(value); });
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::GetString(ZEPString const& name, ZEPUnicodeString& oValue) const {
-  return Get("ZEPPLMClientCoreAttrMgr::GetString", Access{_entity, _key, _access}, name, Kind::String,
-             [&oValue](Scalar const& value) { oValue = ZEPUnicodeString(std::get<std::string>(value).c_str()); });
+  return ZEPSandboxAnswer([&] {
+    return Get("ZEPPLMClientCoreAttrMgr::GetString", Access{_entity, _key, _access}, name, Kind::String,
+               [&oValue](Scalar const& value) { oValue = ZEPUnicodeString(std::get<std::string>(value).c_str()); });
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetBoolean(ZEPString const& name, unsigned char value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetBoolean", Access{_entity, _key, _access}, name, Kind::Boolean, value);
+  return ZEPSandboxAnswer([&] {
+    return Set("ZEPPLMClientCoreAttrMgr::SetBoolean", Access{_entity, _key, _access}, name, Kind::Boolean, value);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetDouble(ZEPString const& name, double value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetDouble", Access{_entity, _key, _access}, name, Kind::Real, value);
+  return ZEPSandboxAnswer([&] {
+    return Set("ZEPPLMClientCoreAttrMgr::SetDouble", Access{_entity, _key, _access}, name, Kind::Real, value);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetInteger(ZEPString const& name, int value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetInteger", Access{_entity, _key, _access}, name, Kind::Integer, value);
+  return ZEPSandboxAnswer([&] {
+    return Set("ZEPPLMClientCoreAttrMgr::SetInteger", Access{_entity, _key, _access}, name, Kind::Integer, value);
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetString(ZEPString const& name, ZEPUnicodeString const& value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetString", Access{_entity, _key, _access}, name, Kind::String,
-             std::string(value.ConvertToChar()));
+  return ZEPSandboxAnswer([&] {
+    return Set("ZEPPLMClientCoreAttrMgr::SetString", Access{_entity, _key, _access}, name, Kind::String,
+               std::string(value.ConvertToChar()));
+  });
 }
 
 HRESULT ZEPPLMClientCoreAttrMgr::SetDate(ZEPString const& name, ZEPTime const& value) {
-  return Set("ZEPPLMClientCoreAttrMgr::SetDate", Access{_entity, _key, _access}, name, Kind::Date,
-             ZEPSandbox::DateValue{value.Gettime_t()});
+  return ZEPSandboxAnswer([&] {
+    return Set("ZEPPLMClientCoreAttrMgr::SetDate", Access{_entity, _key, _access}, name, Kind::Date,
+               ZEPSandbox::DateValue{value.Gettime_t()});
+  });
 }

@@ -10,10 +10,15 @@
 
 namespace {
 
-HRESULT Answer(char const* operation, ZEPBaseUnknown const* adaptor, std::string const& argument, HRESULT answer) {
-  ZEPSandboxCall call(operation, ZEPSandboxObjects::LabelOf(adaptor), argument);
-  if (call.Refused()) return call.Result();
-  return call.Finish(answer);
+// `argument` makes the journal's argument, inside the answer: building it may
+// run out of memory too.
+template <class Argument>
+HRESULT Answer(char const* operation, ZEPBaseUnknown const* adaptor, Argument argument, HRESULT answer) {
+  return ZEPSandboxAnswer([&] {
+    ZEPSandboxCall call(operation, ZEPSandboxObjects::LabelOf(adaptor), argument());
+    if (call.Refused()) return call.Result();
+    return call.Finish(answer);
+  });
 }
 
 std::string LabelOrNull(ZEPIPLMClientCoreSpecializedEntity const* entity) {
@@ -23,52 +28,65 @@ std::string LabelOrNull(ZEPIPLMClientCoreSpecializedEntity const* entity) {
 }  // namespace
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDelete() {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDelete", this, std::string(), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDelete", this, [] { return std::string(); }, S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDeleteInContext(short context) {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDeleteInContext", this, std::to_string(context),
-                E_NOTIMPL);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeDeleteInContext", this, [&] { return std::to_string(context); },
+      E_NOTIMPL);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::CheckBeforeDeleteInContext(short context) {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::CheckBeforeDeleteInContext", this, std::to_string(context),
-                E_NOTIMPL);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::CheckBeforeDeleteInContext", this,
+      [&] { return std::to_string(context); }, E_NOTIMPL);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeSynchronize(ZEPUnicodeString const& repository, int mode) {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeSynchronize", this,
-                std::string(repository.ConvertToChar()) + " " + std::to_string(mode), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeSynchronize", this,
+      [&] { return std::string(repository.ConvertToChar()) + " " + std::to_string(mode); }, S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeSynchronize(ZEPUnicodeString const& repository) {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeSynchronize", this, repository.ConvertToChar(), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeSynchronize", this,
+      [&] { return std::string(repository.ConvertToChar()); }, S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeBreak(ZEPUnicodeString const& link, int mode) {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeBreak", this,
-                std::string(link.ConvertToChar()) + " " + std::to_string(mode), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeBreak", this,
+      [&] { return std::string(link.ConvertToChar()) + " " + std::to_string(mode); }, S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeBreak(ZEPUnicodeString const& link) {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeBreak", this, link.ConvertToChar(), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeBreak", this, [&] { return std::string(link.ConvertToChar()); },
+      S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::AfterAttributeModification(ZEPUnicodeString const& attributeName) {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::AfterAttributeModification", this,
-                attributeName.ConvertToChar(), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::AfterAttributeModification", this,
+      [&] { return std::string(attributeName.ConvertToChar()); }, S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::AfterDuplicate(
     ZEPIPLMClientCoreSpecializedEntity const* original) const {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::AfterDuplicate", this, LabelOrNull(original), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::AfterDuplicate", this, [&] { return LabelOrNull(original); }, S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::AfterReplace(
     ZEPIPLMClientCoreSpecializedEntity const* replaced) const {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::AfterReplace", this, LabelOrNull(replaced), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::AfterReplace", this, [&] { return LabelOrNull(replaced); }, S_OK);
 }
 
 HRESULT ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeReplace() const {
-  return Answer("ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeReplace", this, std::string(), S_OK);
+  return Answer(
+      "ZEPPLMClientCoreInformSEOnActionAdaptor::BeforeReplace", this, [] { return std::string(); }, S_OK);
 }

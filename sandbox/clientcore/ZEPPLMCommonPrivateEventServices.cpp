@@ -21,21 +21,25 @@ ZEPPLMCommonPrivateEventServices::ZEPPLMCommonPrivateEventServices(ZEPString cat
 }
 
 ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices() {
-  ZEPSandboxCall call("ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices", std::string(),
-                      _category.CastToCharPtr());
+  ZEPSandboxJournalOrCount([&] {
+    ZEPSandboxCall call("ZEPPLMCommonPrivateEventServices::~ZEPPLMCommonPrivateEventServices", std::string(),
+                        _category.CastToCharPtr());
+  });
 }
 
 // The object is named from the host's own record of it (its state), not
 // through its IsA, so that logging adds no call of the object to the journal.
 HRESULT ZEPPLMCommonPrivateEventServices::LogPLMEvent(ZEPBaseUnknown* object, ZEPPLMModelerEventActionType action) {
-  ZEPBaseUnknownState const* state = object == nullptr ? nullptr : ZEPSandboxObjects::StateOf(object);
-  std::string label = state != nullptr ? state->label : object != nullptr ? ZEPSandboxObjects::LabelOf(object) : "";
-  ZEPSandboxCall call("ZEPPLMCommonPrivateEventServices::LogPLMEvent", label, _category.CastToCharPtr(),
-                      std::to_string(static_cast<int>(action)));
-  if (call.Refused()) return call.Result();
-  if (object == nullptr || _category.GetLengthInChar() < 1 || !KnownAction(action)) return call.Finish(E_INVALIDARG);
-  ZEPSandboxRecordEvent(ZEPSandbox::Event{ZEPSandboxHideKeys(_category.CastToCharPtr()),
-                                          state != nullptr ? state->isA : std::string("ZEPBaseUnknown"),
-                                          std::move(label), static_cast<int>(action)});
-  return call.Finish(S_OK);
+  return ZEPSandboxAnswer([&] {
+    ZEPBaseUnknownState const* state = object == nullptr ? nullptr : ZEPSandboxObjects::StateOf(object);
+    std::string label = state != nullptr ? state->label : object != nullptr ? ZEPSandboxObjects::LabelOf(object) : "";
+    ZEPSandboxCall call("ZEPPLMCommonPrivateEventServices::LogPLMEvent", label, _category.CastToCharPtr(),
+                        std::to_string(static_cast<int>(action)));
+    if (call.Refused()) return call.Result();
+    if (object == nullptr || _category.GetLengthInChar() < 1 || !KnownAction(action)) return call.Finish(E_INVALIDARG);
+    ZEPSandboxRecordEvent(ZEPSandbox::Event{ZEPSandboxHideKeys(_category.CastToCharPtr()),
+                                            state != nullptr ? state->isA : std::string("ZEPBaseUnknown"),
+                                            std::move(label), static_cast<int>(action)});
+    return call.Finish(S_OK);
+  });
 }

@@ -20,39 +20,44 @@ class ZEPSandboxSpecializedEntity : public ZEPIPLMClientCoreSpecializedEntity {
   ~ZEPSandboxSpecializedEntity() override { ZEPSandboxReleaseEntity(_data); }
 
   HRESULT GetModelerName(ZEPUnicodeString& oModelerName) const override {
-    ZEPSandboxCall call("ZEPIPLMClientCoreSpecializedEntity::GetModelerName", ZEPSandboxObjects::LabelOf(this));
-    if (call.Refused()) return call.Result();
-    bool gone;
-    {
-      std::lock_guard<std::mutex> lock(_data->mutex);
-      gone = _data->GoneLocked();
-    }
-    if (gone) return call.Finish(E_FAIL);
-    oModelerName = ZEPUnicodeString(_data->type->modeler.c_str());
-    call.SetDetail(_data->type->modeler);
-    return call.Finish(S_OK);
+    return ZEPSandboxAnswer([&] {
+      ZEPSandboxCall call("ZEPIPLMClientCoreSpecializedEntity::GetModelerName", ZEPSandboxObjects::LabelOf(this));
+      if (call.Refused()) return call.Result();
+      bool gone;
+      {
+        std::lock_guard<std::mutex> lock(_data->mutex);
+        gone = _data->GoneLocked();
+      }
+      if (gone) return call.Finish(E_FAIL);
+      call.SetDetail(_data->type->modeler);
+      oModelerName = ZEPUnicodeString(_data->type->modeler.c_str());
+      return call.Finish(S_OK);
+    });
   }
 
   HRESULT GetBaseEntity(ZEPUnicodeString const& key, ZEPIPLMClientCoreEntity*& oEntity) override {
-    ZEPSandboxCall call("ZEPIPLMClientCoreSpecializedEntity::GetBaseEntity", ZEPSandboxObjects::LabelOf(this),
-                        std::string(), ZEPSandboxJournalOn() ? ZEPSandboxKeyLabel(key.ConvertToChar()) : std::string());
-    if (call.Refused()) return call.Result();
-    HRESULT hr = ZEPSandboxCheckKey(key, _data->type->modeler);
-    if (FAILED(hr)) return call.Finish(hr);
-    if (oEntity != nullptr) return call.Finish(E_INVALIDARG);
-    ZEPIPLMClientCoreEntity* base = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(_data->mutex);
-      if (!_data->GoneLocked()) base = _data->baseEntity;
-    }
-    if (base == nullptr) return call.Finish(E_FAIL);
-    // The reference handed out is the sandbox's doing, not the caller's, so
-    // it is counted without a journal entry. Taken outside the lock: the
-    // member lives while the component does, and components go only through
-    // the control surface, never while a module is calling them.
-    ZEPBaseUnknownAccess::AddReference(base);
-    oEntity = base;
-    return call.Finish(S_OK);
+    return ZEPSandboxAnswer([&] {
+      ZEPSandboxCall call("ZEPIPLMClientCoreSpecializedEntity::GetBaseEntity", ZEPSandboxObjects::LabelOf(this),
+                          std::string(),
+                          ZEPSandboxJournalOn() ? ZEPSandboxKeyLabel(key.ConvertToChar()) : std::string());
+      if (call.Refused()) return call.Result();
+      HRESULT hr = ZEPSandboxCheckKey(key, _data->type->modeler);
+      if (FAILED(hr)) return call.Finish(hr);
+      if (oEntity != nullptr) return call.Finish(E_INVALIDARG);
+      ZEPIPLMClientCoreEntity* base = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(_data->mutex);
+        if (!_data->GoneLocked()) base = _data->baseEntity;
+      }
+      if (base == nullptr) return call.Finish(E_FAIL);
+      // The reference handed out is the sandbox's doing, not the caller's, so
+      // it is counted without a journal entry. Taken outside the lock: the
+      // member lives while the component does, and components go only through
+      // the control surface, never while a module is calling them.
+      ZEPBaseUnknownAccess::AddReference(base);
+      oEntity = base;
+      return call.Finish(S_OK);
+    });
   }
 
   ZEPPLMClientCoreEntityData* Data() const { return _data; }
@@ -77,17 +82,19 @@ class ZEPSandboxBaseEntity : public ZEPIPLMClientCoreEntity {
   }
 
   HRESULT GetIdentifier(ZEPUnicodeString& oIdentifier) const override {
-    ZEPSandboxCall call("ZEPIPLMClientCoreEntity::GetIdentifier", ZEPSandboxObjects::LabelOf(this));
-    if (call.Refused()) return call.Result();
-    bool gone;
-    {
-      std::lock_guard<std::mutex> lock(_data->mutex);
-      gone = _data->GoneLocked();
-    }
-    if (gone) return call.Finish(E_FAIL);
-    oIdentifier = ZEPUnicodeString(_data->label.c_str());
-    call.SetDetail(_data->label);
-    return call.Finish(S_OK);
+    return ZEPSandboxAnswer([&] {
+      ZEPSandboxCall call("ZEPIPLMClientCoreEntity::GetIdentifier", ZEPSandboxObjects::LabelOf(this));
+      if (call.Refused()) return call.Result();
+      bool gone;
+      {
+        std::lock_guard<std::mutex> lock(_data->mutex);
+        gone = _data->GoneLocked();
+      }
+      if (gone) return call.Finish(E_FAIL);
+      call.SetDetail(_data->label);
+      oIdentifier = ZEPUnicodeString(_data->label.c_str());
+      return call.Finish(S_OK);
+    });
   }
 
  private:

@@ -38,15 +38,20 @@ struct StampedEvent {
 // steps that grows with the logarithm of the events kept.
 class ThreadLog {
  public:
+  // Out of memory, the events logged stay as they were: the room and the
+  // texts are taken before the event goes in, and a text interned for an
+  // event that never went in is never shown.
   void Append(Clock::time_point time, ZEPSandbox::Event event) {
     if (_chunks.empty() || _chunks.back().size() == _chunks.back().capacity()) {
       std::size_t const capacity = _chunks.empty() ? kFirstChunkEntries : 2 * _chunks.back().capacity();
-      _chunks.emplace_back();
-      _chunks.back().reserve(capacity);
+      std::vector<Entry> chunk;
+      chunk.reserve(capacity);
+      _chunks.push_back(std::move(chunk));
     }
-    _chunks.back().push_back(Entry{time, Intern(std::move(event.category), _lastCategory),
-                                   Intern(std::move(event.objectType), _lastObjectType),
-                                   Intern(std::move(event.objectId), _lastObjectId), event.action});
+    Entry const entry{time, Intern(std::move(event.category), _lastCategory),
+                      Intern(std::move(event.objectType), _lastObjectType),
+                      Intern(std::move(event.objectId), _lastObjectId), event.action};
+    _chunks.back().push_back(entry);
   }
 
   // Appends this thread's events to `all` in the order they were logged.
@@ -86,6 +91,7 @@ class ThreadLog {
   // the same texts, so the last number of the field is tried first.
   std::uint32_t Intern(std::string&& text, std::uint32_t& last) {
     if (last < _texts.size() && *_texts[last] == text) return last;
+    if (_texts.size() == _texts.capacity()) _texts.reserve(2 * _texts.size() + 16);
     auto const [found, added] = _numberOf.try_emplace(std::move(text), static_cast<std::uint32_t>(_texts.size()));
     if (added) _texts.push_back(&found->first);
     last = found->second;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <new>
 #include <random>
 #include <utility>
 
@@ -158,22 +159,35 @@ char const* ModelerIfRegistered(KeyRecord const* record) {
 }
 
 // Under gMutex: records the registration and binds the key when it may.
+// Everything that allocates comes before the key's state changes, so that a
+// registration out of memory registers and binds nothing.
 long long RegisterLocked(std::string const& modeler, KeyRecord* record, bool takeOver) {
-  bool binding = false;
+  long long const registration = gLastRegistration + 1;
+  auto const made = Registrations().emplace(registration, Registration{record, modeler, false}).first;
+  gLastRegistration = registration;
   if (record != nullptr && !modeler.empty() && record->state.load(std::memory_order_relaxed) == kIssued) {
-    std::vector<KeyRecord*>& bindings = Bindings()[modeler];
-    if (bindings.empty() || takeOver) {
-      if (!bindings.empty()) bindings.back()->state.store(kSuspended, std::memory_order_release);
-      record->modeler = modeler;
+    std::vector<KeyRecord*>* bindings = nullptr;
+    std::string name;
+    try {
+      bindings = &Bindings()[modeler];
+      if (bindings->empty() || takeOver) {
+        bindings->reserve(bindings->size() + 1);
+        name = modeler;
+      }
+    } catch (std::bad_alloc const&) {
+      Registrations().erase(made);
+      throw;
+    }
+    if (bindings->empty() || takeOver) {
+      if (!bindings->empty()) bindings->back()->state.store(kSuspended, std::memory_order_release);
+      record->modeler = std::move(name);
       record->state.store(kRegistered, std::memory_order_release);
-      bindings.push_back(record);
-      binding = true;
+      bindings->push_back(record);
+      made->second.binding = true;
     } else {
       record->state.store(kRevoked, std::memory_order_release);
     }
   }
-  long long registration = ++gLastRegistration;
-  Registrations().emplace(registration, Registration{record, modeler, binding});
   return registration;
 }
 
@@ -216,19 +230,26 @@ ZEPUnicodeString ZEPPLMClientCoreKeyCreation() {
 ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration(ZEPUnicodeString const& modelerName,
                                                                  ZEPUnicodeString const& key)
     : _registration(0) {
-  std::string modeler = modelerName.ConvertToChar();
-  std::string label;
-  _registration = ZEPSandboxRegisterKey(modeler, key.ConvertToChar(), false, label);
-  ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
-                      label);
+  // The entry first, with the label the registration will find, and taken
+  // back when the registration runs out of memory: then nothing is bound.
+  ZEPSandboxAtomically([&] {
+    std::string const modeler = modelerName.ConvertToChar();
+    std::string const keyText = key.ConvertToChar();
+    ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
+                        ZEPSandboxKeyLabel(keyText));
+    std::string label;
+    _registration = ZEPSandboxRegisterKey(modeler, keyText, false, label);
+  });
 }
 
 ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration() {
   std::string modeler;
   std::string label;
   ZEPSandboxEndRegistration(_registration, modeler, label);
-  ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
-                      label);
+  ZEPSandboxJournalOrCount([&] {
+    ZEPSandboxCall call("ZEPPLMClientCoreKeyRegistration::~ZEPPLMClientCoreKeyRegistration", std::string(), modeler,
+                        label);
+  });
 }
 
 bool ZEPSandboxIssueKey(std::string& oText, std::string& oDetail) {

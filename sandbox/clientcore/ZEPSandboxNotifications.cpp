@@ -40,8 +40,9 @@ class Delivery {
 
 }  // namespace
 
-void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, char const* attribute) {
-  if (delivering || entity == nullptr) return;
+namespace {
+
+void Deliver(ZEPPLMClientCoreEntityData* entity, char const* attribute) {
   ZEPSandboxComponent* component = nullptr;
   {
     std::lock_guard<std::mutex> lock(entity->mutex);
@@ -62,4 +63,19 @@ void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, char cons
   HRESULT const answer = static_cast<ZEPPLMClientCoreInformSEOnActionAdaptor*>(face)->AfterAttributeModification(
       ZEPUnicodeString(attribute));
   if (entry >= 0) ZEPSandboxRecording::SetResult(entry, answer);
+}
+
+}  // namespace
+
+// The write has been made and answers success whatever the delivery does, so
+// a delivery out of memory is taken back and counted as lost, never passed on.
+void ZEPSandboxDeliverModification(ZEPPLMClientCoreEntityData* entity, char const* attribute) {
+  if (delivering || entity == nullptr) return;
+  ZEPSandboxJournalMark const mark;
+  try {
+    Deliver(entity, attribute);
+  } catch (std::bad_alloc const&) {
+    mark.Undo();
+    ZEPSandboxRecording::CountLost(ZEPSandboxRecording::Lost::Notification);
+  }
 }

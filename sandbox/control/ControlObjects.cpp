@@ -105,6 +105,10 @@ std::vector<std::string> OutOfRangeReads() {
   return ZEPSandboxRecording::TakeOutOfRangeReads();
 }
 
+LostRecords TakeLostRecords() {
+  return ZEPSandboxRecording::TakeLost();
+}
+
 namespace {
 
 // The codes the host names, with their name and meaning.

@@ -568,6 +568,26 @@ ZEP_SANDBOX_API std::vector<HeldReference> LiveObjects();
 ZEP_SANDBOX_API std::vector<std::string> ReleaseFaults();
 ZEP_SANDBOX_API std::vector<std::string> OutOfRangeReads();
 
+// What the sandbox could not record for want of memory, drained by the
+// reading. The operations that answer a code answer E_OUTOFMEMORY and leave
+// nothing behind when their own allocation fails; these are the records of
+// operations that answer none and must not throw (AddRef, Release, a
+// destructor's journal entry, a notification during a write), which go on
+// without them. A check that reads the journal, the misuse or the
+// quarantine is sound only while all are zero: the kit's fixture fails a
+// test otherwise. The ledger's counts and the quarantine's
+// stores never take memory from operator new, so none of them is lost
+// while malloc has memory.
+struct LostRecords {
+  long journalEntries = 0;   // journal entries not made
+  long releaseFaults = 0;    // refused Releases not recorded
+  long outOfRangeReads = 0;  // out-of-range reads not recorded
+  long tombs = 0;            // destroyed objects freed at once, without a tomb for a late Release
+  long notifications = 0;    // AfterAttributeModification deliveries not made
+  bool Any() const { return journalEntries + releaseFaults + outOfRangeReads + tombs + notifications != 0; }
+};
+ZEP_SANDBOX_API LostRecords TakeLostRecords();
+
 // ---------------------------------------------------------------- events
 
 struct Event {

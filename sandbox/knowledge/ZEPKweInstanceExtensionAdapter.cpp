@@ -21,25 +21,33 @@ ZEPKweInstanceExtensionAdapter::ZEPKweInstanceExtensionAdapter() = default;
 ZEPKweInstanceExtensionAdapter::~ZEPKweInstanceExtensionAdapter() = default;
 
 HRESULT ZEPKweInstanceExtensionAdapter::ListSupportedTypes(ZEPListValZEPIType_var&) const {
-  ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::ListSupportedTypes", LabelIfJournaled(this));
-  if (call.Refused()) return call.Result();
-  return call.Finish(E_NOTIMPL);
+  return ZEPSandboxAnswer([&] {
+    ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::ListSupportedTypes", LabelIfJournaled(this));
+    if (call.Refused()) return call.Result();
+    return call.Finish(E_NOTIMPL);
+  });
 }
 
 HRESULT ZEPKweInstanceExtensionAdapter::SetValue(ZEPUnicodeString const& name, ZEPIValue_var const&) {
-  ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::SetValue", LabelIfJournaled(this), name.ConvertToChar());
-  if (call.Refused()) return call.Result();
-  return call.Finish(E_NOTIMPL);
+  return ZEPSandboxAnswer([&] {
+    ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::SetValue", LabelIfJournaled(this), name.ConvertToChar());
+    if (call.Refused()) return call.Result();
+    return call.Finish(E_NOTIMPL);
+  });
 }
 
+// Answers no code: out of memory, std::bad_alloc passes on with the
+// reference it would have handed out given back.
 ZEPIValue* ZEPKweInstanceExtensionAdapter::GetValue(ZEPUnicodeString const& name) {
-  std::string const key = name.ConvertToChar();
-  ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::GetValue", LabelIfJournaled(this), key);
-  ZEPSandboxComponent const* component = ZEPSandboxObjects::ComponentOf(this);
-  if (component == nullptr || component->detached) return nullptr;
-  std::shared_ptr<ZEPSandboxKnowledge::InstanceData> data = ZEPSandboxKnowledge::InstanceDataOf(this);
-  if (data == nullptr) return nullptr;
-  ZEPIValue* value = data->Get(key);
-  if (value != nullptr && ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::TextOf(value));
-  return value;
+  return ZEPSandboxAtomically([&]() -> ZEPIValue* {
+    std::string const key = name.ConvertToChar();
+    ZEPSandboxCall call("ZEPKweInstanceExtensionAdapter::GetValue", LabelIfJournaled(this), key);
+    ZEPSandboxComponent const* component = ZEPSandboxObjects::ComponentOf(this);
+    if (component == nullptr || component->detached) return nullptr;
+    std::shared_ptr<ZEPSandboxKnowledge::InstanceData> data = ZEPSandboxKnowledge::InstanceDataOf(this);
+    if (data == nullptr) return nullptr;
+    ZEPSandboxKnowledge::Taken<ZEPIValue> value(data->Get(key));
+    if (value.Get() != nullptr && ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::TextOf(value.Get()));
+    return value.HandOut();
+  });
 }

@@ -4,12 +4,14 @@
 #include "ZEPSandboxKnowledge.h"
 #include "ZEPSandboxObjects.h"
 
+#include "ZEPBaseUnknownAccess.h"
 #include "ZEPCkeGlobalFunctions.h"
 #include "ZEPCkeTypeProtectedServices.h"
 #include "ZEPGlobalFunctions.h"
 #include "ZEPSandboxCall.h"
 
 #include <atomic>
+#include <new>
 
 namespace {
 
@@ -44,25 +46,29 @@ class ZEPSandboxParmDictionary final : public ZEPIParmDictionary {
   ~ZEPSandboxParmDictionary() override = default;
 
   ZEPICkeType_var Answer(char const* operation, Basic basic) const {
-    ZEPSandboxType* type = ZEPSandboxKnowledge::BasicType(basic);
-    ZEPSandboxCall call(operation, JournalLabel(this), std::string(), JournalLabel(type));
-    ZEPSandboxKnowledge::Hold(type);
-    return ZEPICkeType_var(type, ZEPAdoptReference());
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxType* type = ZEPSandboxKnowledge::BasicType(basic);
+      ZEPSandboxCall call(operation, JournalLabel(this), std::string(), JournalLabel(type));
+      ZEPSandboxKnowledge::Hold(type);
+      return ZEPICkeType_var(type, ZEPAdoptReference());
+    });
   }
 };
 
 class ZEPSandboxTypeDictionary final : public ZEPITypeDictionary {
  public:
   HRESULT FindTypeByName(ZEPUnicodeString const& name, ZEPIType_var& oType) const override {
-    std::string const key = name.ConvertToChar();
-    ZEPSandboxCall call("ZEPITypeDictionary::FindTypeByName", JournalLabel(this), key);
-    if (call.Refused()) return call.Result();
-    if (key.empty() || oType.Get() != nullptr) return call.Finish(E_INVALIDARG);
-    ZEPSandboxType* type = ZEPSandboxKnowledge::FindType(key);
-    if (type == nullptr) return call.Finish(S_FALSE);
-    if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(type));
-    oType = ZEPIType_var(type, ZEPAdoptReference());
-    return call.Finish(S_OK);
+    return ZEPSandboxAnswer([&] {
+      std::string const key = name.ConvertToChar();
+      ZEPSandboxCall call("ZEPITypeDictionary::FindTypeByName", JournalLabel(this), key);
+      if (call.Refused()) return call.Result();
+      if (key.empty() || oType.Get() != nullptr) return call.Finish(E_INVALIDARG);
+      ZEPSandboxKnowledge::Taken<ZEPSandboxType> type(ZEPSandboxKnowledge::FindType(key));
+      if (type.Get() == nullptr) return call.Finish(S_FALSE);
+      if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(type.Get()));
+      oType = ZEPIType_var(type.HandOut(), ZEPAdoptReference());
+      return call.Finish(S_OK);
+    });
   }
 
  private:
@@ -71,59 +77,70 @@ class ZEPSandboxTypeDictionary final : public ZEPITypeDictionary {
 
 // Permanent, like the basic types: a loaded module keeps a dictionary handle
 // in a static until it is unloaded, and the ledger leaves them out.
+// A first making out of memory destroys what it made, and the next call
+// makes the dictionary again.
+template <class Interface, class Dictionary>
+Interface* MakeDictionary(char const* name, IID const& iid) {
+  Dictionary* made = new Dictionary();
+  try {
+    ZEPSandboxObjects::Describe(*made, name, name, {ZEPSandboxFace{iid, made, static_cast<Interface*>(made)}}, false,
+                                true);
+  } catch (std::bad_alloc const&) {
+    ZEPBaseUnknownAccess::ReleaseReference(made);
+    throw;
+  }
+  return made;
+}
+
 ZEPIParmDictionary* ParmDictionary() {
-  static ZEPIParmDictionary* dictionary = [] {
-    ZEPSandboxParmDictionary* made = new ZEPSandboxParmDictionary();
-    ZEPSandboxObjects::Describe(*made, "ParmDictionary", "ParmDictionary",
-                                {ZEPSandboxFace{IID_ZEPIParmDictionary, made, static_cast<ZEPIParmDictionary*>(made)}},
-                                false, true);
-    return made;
-  }();
+  static ZEPIParmDictionary* dictionary =
+      MakeDictionary<ZEPIParmDictionary, ZEPSandboxParmDictionary>("ParmDictionary", IID_ZEPIParmDictionary);
   return dictionary;
 }
 
 ZEPITypeDictionary* TypeDictionary() {
-  static ZEPITypeDictionary* dictionary = [] {
-    ZEPSandboxTypeDictionary* made = new ZEPSandboxTypeDictionary();
-    ZEPSandboxObjects::Describe(*made, "TypeDictionary", "TypeDictionary",
-                                {ZEPSandboxFace{IID_ZEPITypeDictionary, made, static_cast<ZEPITypeDictionary*>(made)}},
-                                false, true);
-    return made;
-  }();
+  static ZEPITypeDictionary* dictionary =
+      MakeDictionary<ZEPITypeDictionary, ZEPSandboxTypeDictionary>("TypeDictionary", IID_ZEPITypeDictionary);
   return dictionary;
 }
 
 }  // namespace
 
 ZEPIParmDictionary_var ZEPCkeGlobalFunctions::GetParmDictionary() {
-  ZEPSandboxCall call("ZEPCkeGlobalFunctions::GetParmDictionary", std::string());
-  if (!parmDictionaryAvailable.load(std::memory_order_acquire)) return ZEPIParmDictionary_var();
-  ZEPIParmDictionary* dictionary = ParmDictionary();
-  if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(dictionary));
-  ZEPSandboxKnowledge::Hold(dictionary);
-  return ZEPIParmDictionary_var(dictionary, ZEPAdoptReference());
+  return ZEPSandboxAtomically([&] {
+    ZEPSandboxCall call("ZEPCkeGlobalFunctions::GetParmDictionary", std::string());
+    if (!parmDictionaryAvailable.load(std::memory_order_acquire)) return ZEPIParmDictionary_var();
+    ZEPIParmDictionary* dictionary = ParmDictionary();
+    if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(dictionary));
+    ZEPSandboxKnowledge::Hold(dictionary);
+    return ZEPIParmDictionary_var(dictionary, ZEPAdoptReference());
+  });
 }
 
 ZEPITypeDictionary_var ZEPGlobalFunctions::GetTypeDictionary() {
-  ZEPSandboxCall call("ZEPGlobalFunctions::GetTypeDictionary", std::string());
-  if (!typeDictionaryAvailable.load(std::memory_order_acquire)) return ZEPITypeDictionary_var();
-  ZEPITypeDictionary* dictionary = TypeDictionary();
-  if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(dictionary));
-  ZEPSandboxKnowledge::Hold(dictionary);
-  return ZEPITypeDictionary_var(dictionary, ZEPAdoptReference());
+  return ZEPSandboxAtomically([&] {
+    ZEPSandboxCall call("ZEPGlobalFunctions::GetTypeDictionary", std::string());
+    if (!typeDictionaryAvailable.load(std::memory_order_acquire)) return ZEPITypeDictionary_var();
+    ZEPITypeDictionary* dictionary = TypeDictionary();
+    if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(dictionary));
+    ZEPSandboxKnowledge::Hold(dictionary);
+    return ZEPITypeDictionary_var(dictionary, ZEPAdoptReference());
+  });
 }
 
 long ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue(ZEPUnicodeString const& text,
                                                                            ZEPIType_var& oType) {
-  std::string const key = text.ConvertToChar();
-  ZEPSandboxCall call("ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue", std::string(), key);
-  if (call.Refused()) return call.WideResult();
-  if (key.empty() || oType.Get() != nullptr) return call.FinishWide(E_INVALIDARG);
-  ZEPSandboxType* type = ZEPSandboxKnowledge::FindDisciplineType(key);
-  if (type == nullptr) return call.FinishWide(S_FALSE);
-  if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(type));
-  oType = ZEPIType_var(type, ZEPAdoptReference());
-  return call.FinishWide(S_OK);
+  return ZEPSandboxAnswerWide([&] {
+    std::string const key = text.ConvertToChar();
+    ZEPSandboxCall call("ZEPCkeTypeProtectedServices::RetrieveDisciplineTypeFromAttributeValue", std::string(), key);
+    if (call.Refused()) return call.WideResult();
+    if (key.empty() || oType.Get() != nullptr) return call.FinishWide(E_INVALIDARG);
+    ZEPSandboxKnowledge::Taken<ZEPSandboxType> type(ZEPSandboxKnowledge::FindDisciplineType(key));
+    if (type.Get() == nullptr) return call.FinishWide(S_FALSE);
+    if (ZEPSandboxJournalOn()) call.SetDetail(JournalLabel(type.Get()));
+    oType = ZEPIType_var(type.HandOut(), ZEPAdoptReference());
+    return call.FinishWide(S_OK);
+  });
 }
 
 namespace ZEPSandboxKnowledge {

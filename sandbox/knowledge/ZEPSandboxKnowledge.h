@@ -28,6 +28,30 @@ namespace ZEPSandboxKnowledge {
 void Hold(ZEPBaseUnknown* object);
 void Drop(ZEPBaseUnknown* object);
 
+// A reference the layer took to hand out, given back with Drop unless it
+// was handed out: what an answer that runs out of memory before it hands
+// its result over leaves behind.
+template <class Object>
+class Taken {
+ public:
+  explicit Taken(Object* counted) noexcept : _object(counted) {}
+  ~Taken() {
+    if (_object != nullptr) Drop(_object);
+  }
+  Taken(Taken const&) = delete;
+  Taken& operator=(Taken const&) = delete;
+
+  Object* Get() const noexcept { return _object; }
+  Object* HandOut() noexcept {
+    Object* object = _object;
+    _object = nullptr;
+    return object;
+  }
+
+ private:
+  Object* _object;
+};
+
 }  // namespace ZEPSandboxKnowledge
 
 // ---------------------------------------------------------------- types

@@ -47,15 +47,15 @@ InstanceData::~InstanceData() {
   for (auto const& entry : _values) ZEPSandboxKnowledge::Drop(entry.second);
 }
 
+// The value is held once its place is made: a Put out of memory holds and
+// changes nothing.
 void InstanceData::Put(std::string const& name, ZEPIValue* value) {
-  ZEPSandboxKnowledge::Hold(value);
   ZEPIValue* replaced = nullptr;
   {
     std::lock_guard<std::mutex> guard(_lock);
-    auto entry = _values.find(name);
-    if (entry == _values.end()) {
-      _values.emplace(name, value);
-    } else {
+    auto const [entry, added] = _values.try_emplace(name, value);
+    ZEPSandboxKnowledge::Hold(value);
+    if (!added) {
       replaced = entry->second;
       entry->second = value;
     }
@@ -124,19 +124,27 @@ class ZEPSandboxInstance final : public ZEPIInstance {
     return Record("ZEPIInstance::SetNamedListValue", name, value, true);
   }
 
+  // Answers no code: out of memory, std::bad_alloc passes on with the
+  // reference it would have handed out given back.
   ZEPIValue* GetNamedValue(ZEPUnicodeString const& name) const override {
-    std::string const key = name.ConvertToChar();
-    ZEPSandboxCall call("ZEPIInstance::GetNamedValue", Label(), key);
-    if (Detached()) return nullptr;
-    ZEPIValue* value = _data->Get(key);
-    if (value != nullptr && ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::TextOf(value));
-    return value;
+    return ZEPSandboxAtomically([&]() -> ZEPIValue* {
+      std::string const key = name.ConvertToChar();
+      ZEPSandboxCall call("ZEPIInstance::GetNamedValue", Label(), key);
+      if (Detached()) return nullptr;
+      ZEPSandboxKnowledge::Taken<ZEPIValue> value(_data->Get(key));
+      if (value.Get() != nullptr && ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::TextOf(value.Get()));
+      return value.HandOut();
+    });
   }
 
  private:
   ~ZEPSandboxInstance() override = default;
 
   HRESULT Record(char const* operation, ZEPUnicodeString const& name, ZEPIValue_var const& value, bool listOnly) {
+    return ZEPSandboxAnswer([&] { return Put(operation, name, value, listOnly); });
+  }
+
+  HRESULT Put(char const* operation, ZEPUnicodeString const& name, ZEPIValue_var const& value, bool listOnly) {
     std::string const key = name.ConvertToChar();
     ZEPSandboxCall call(operation, Label(), key,
                         ZEPSandboxJournalOn() ? ZEPSandboxKnowledge::TextOf(value.Get()) : std::string());

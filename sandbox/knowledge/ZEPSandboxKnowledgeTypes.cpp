@@ -29,9 +29,11 @@ ZEPSandboxType::~ZEPSandboxType() {
 }
 
 ZEPUnicodeString ZEPSandboxType::GetTypeName() const {
-  ZEPSandboxCall call("ZEPIType::GetTypeName", ZEPSandboxJournalOn() ? ZEPSandboxObjects::LabelOf(this) : "",
-                      std::string(), _name);
-  return ZEPUnicodeString(_name.c_str());
+  return ZEPSandboxAtomically([&] {
+    ZEPSandboxCall call("ZEPIType::GetTypeName", ZEPSandboxJournalOn() ? ZEPSandboxObjects::LabelOf(this) : "",
+                        std::string(), _name);
+    return ZEPUnicodeString(_name.c_str());
+  });
 }
 
 unsigned char ZEPSandboxType::IsKindOfType(ZEPIType_var const& type) const {

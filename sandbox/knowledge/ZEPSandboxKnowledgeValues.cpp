@@ -35,30 +35,38 @@ class ZEPSandboxTextValue : public Face, public ZEPSandboxValueText {
   explicit ZEPSandboxTextValue(std::string text) : ZEPSandboxValueText(std::move(text)) {}
 
   int GetIntegerValue() const override {
-    ZEPSandboxCall call("ZEPIValue::GetIntegerValue", LabelIfJournaled(this));
-    int const value = ZEPSandboxKnowledge::ReadInteger(Text());
-    if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::IntegerText(value));
-    return value;
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxCall call("ZEPIValue::GetIntegerValue", LabelIfJournaled(this));
+      int const value = ZEPSandboxKnowledge::ReadInteger(Text());
+      if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::IntegerText(value));
+      return value;
+    });
   }
 
   double GetRealValue() const override {
-    ZEPSandboxCall call("ZEPIValue::GetRealValue", LabelIfJournaled(this));
-    double const value = ZEPSandboxKnowledge::ReadReal(Text());
-    if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::RealText(value));
-    return value;
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxCall call("ZEPIValue::GetRealValue", LabelIfJournaled(this));
+      double const value = ZEPSandboxKnowledge::ReadReal(Text());
+      if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::RealText(value));
+      return value;
+    });
   }
 
   ZEPUnicodeString GetTextValue() const override {
-    ZEPSandboxCall call("ZEPIValue::GetTextValue", LabelIfJournaled(this), std::string(),
-                        ZEPSandboxJournalOn() ? Text() : std::string());
-    return ZEPUnicodeString(Text().c_str());
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxCall call("ZEPIValue::GetTextValue", LabelIfJournaled(this), std::string(),
+                          ZEPSandboxJournalOn() ? Text() : std::string());
+      return ZEPUnicodeString(Text().c_str());
+    });
   }
 
   unsigned char GetBooleanValue() const override {
-    ZEPSandboxCall call("ZEPIValue::GetBooleanValue", LabelIfJournaled(this));
-    unsigned char const value = ZEPSandboxKnowledge::ReadBoolean(Text());
-    if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::BooleanText(value));
-    return value;
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxCall call("ZEPIValue::GetBooleanValue", LabelIfJournaled(this));
+      unsigned char const value = ZEPSandboxKnowledge::ReadBoolean(Text());
+      if (ZEPSandboxJournalOn()) call.SetDetail(ZEPSandboxKnowledge::BooleanText(value));
+      return value;
+    });
   }
 };
 
@@ -69,11 +77,14 @@ class ZEPSandboxParmValue final : public ZEPSandboxTextValue<ZEPICkeParm> {
       : ZEPSandboxTextValue<ZEPICkeParm>(std::move(text)), _type(type) {}
 
   ZEPICkeType_var GetParmType() const override {
-    ZEPSandboxCall call("ZEPICkeParm::GetParmType", LabelIfJournaled(this), std::string(),
-                        _type != nullptr && ZEPSandboxJournalOn() ? ZEPSandboxObjects::LabelOf(_type) : std::string());
-    if (_type == nullptr) return ZEPICkeType_var();
-    ZEPSandboxKnowledge::Hold(_type);
-    return ZEPICkeType_var(_type, ZEPAdoptReference());
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxCall call(
+          "ZEPICkeParm::GetParmType", LabelIfJournaled(this), std::string(),
+          _type != nullptr && ZEPSandboxJournalOn() ? ZEPSandboxObjects::LabelOf(_type) : std::string());
+      if (_type == nullptr) return ZEPICkeType_var();
+      ZEPSandboxKnowledge::Hold(_type);
+      return ZEPICkeType_var(_type, ZEPAdoptReference());
+    });
   }
 
  private:
@@ -117,16 +128,20 @@ class ZEPSandboxList final : public ZEPSandboxTextValue<ZEPIList> {
   }
 
   int GetItemCount() const override {
-    ZEPSandboxCall call("ZEPIList::GetItemCount", LabelIfJournaled(this), std::string(),
-                        ZEPSandboxJournalOn() ? std::to_string(_count) : std::string());
-    return _count;
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxCall call("ZEPIList::GetItemCount", LabelIfJournaled(this), std::string(),
+                          ZEPSandboxJournalOn() ? std::to_string(_count) : std::string());
+      return _count;
+    });
   }
 
   HRESULT GetItem(int position, ZEPIValue_var& oItem) const override {
     if (!ZEPSandboxCallsObserved()) return Fetch(position, oItem, nullptr);
-    ZEPSandboxCall call("ZEPIList::GetItem", LabelIfJournaled(this), std::to_string(position));
-    if (call.Refused()) return call.Result();
-    return call.Finish(Fetch(position, oItem, &call));
+    return ZEPSandboxAnswer([&] {
+      ZEPSandboxCall call("ZEPIList::GetItem", LabelIfJournaled(this), std::to_string(position));
+      if (call.Refused()) return call.Result();
+      return call.Finish(Fetch(position, oItem, &call));
+    });
   }
 
  private:
@@ -224,8 +239,8 @@ std::string BooleanText(unsigned char value) {
 }
 
 ZEPIValue* CreateParmValue(ZEPSandboxType* type, std::string const& text) {
-  if (type != nullptr) ZEPSandboxKnowledge::Hold(type);
   ZEPSandboxParmValue* value = new ZEPSandboxParmValue(type, text);
+  if (type != nullptr) ZEPSandboxKnowledge::Hold(type);
   DescribeValue<ZEPSandboxParmValue, ZEPICkeParm>(value, type != nullptr ? type->Name() + "Value" : "UntypedValue",
                                                   IID_ZEPICkeParm);
   return value;

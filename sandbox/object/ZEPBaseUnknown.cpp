@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -22,9 +23,19 @@ bool JournalOn() {
   return ZEPSandboxRecording::journalOn.load(std::memory_order_relaxed);
 }
 
-void Record(char const* operation, ZEPBaseUnknown const* object, std::string detail) {
-  ZEPSandboxRecording::Append(
-      ZEPSandbox::JournalEntry{operation, ZEPBaseUnknownAccess::Label(object), std::string(), std::move(detail), {}});
+// The entry of an operation that answers no code and must not throw.
+void Record(char const* operation, ZEPBaseUnknown const* object, unsigned long count) {
+  ZEPSandboxJournalOrCount([&] {
+    ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{
+        operation, ZEPBaseUnknownAccess::Label(object), std::string(), std::to_string(count), {}});
+  });
+}
+
+void Record(char const* operation, ZEPBaseUnknown const* object, char const* detail) {
+  ZEPSandboxJournalOrCount([&] {
+    ZEPSandboxRecording::Append(
+        ZEPSandbox::JournalEntry{operation, ZEPBaseUnknownAccess::Label(object), std::string(), detail, {}});
+  });
 }
 
 // The component the object is a member of, or null: where the promises it
@@ -51,12 +62,27 @@ unsigned long Add(ZEPBaseUnknown* object) {
 }
 
 // What a destroyed object leaves for a Release that comes too late: its
-// label and type, nothing of its component, which may be gone by then.
-ZEPBaseUnknownState* TombOf(ZEPBaseUnknown const* object, ZEPBaseUnknownState const* state) {
-  ZEPBaseUnknownState* tomb = new ZEPBaseUnknownState;
-  tomb->isA = state != nullptr ? state->isA : "ZEPBaseUnknown";
-  tomb->label = ZEPBaseUnknownAccess::Label(object);
-  return tomb;
+// label and type, nothing of its component, which may be gone by then. The
+// object's own state becomes its tomb, so that a destruction allocates
+// nothing; only an object without one needs a new state, and without the
+// memory for it goes without a tomb (counted as lost).
+ZEPBaseUnknownState* TombOf(ZEPBaseUnknown const* object, ZEPBaseUnknownState* state) noexcept {
+  if (state != nullptr) {
+    state->component = nullptr;
+    std::vector<ZEPSandboxFace>().swap(state->faces);
+    state->service = false;
+    state->libraryReferences = 0;
+    return state;
+  }
+  try {
+    std::unique_ptr<ZEPBaseUnknownState> tomb(new ZEPBaseUnknownState);
+    tomb->isA = "ZEPBaseUnknown";
+    tomb->label = ZEPBaseUnknownAccess::Label(object);
+    return tomb.release();
+  } catch (std::bad_alloc const&) {
+    ZEPSandboxRecording::CountLost(ZEPSandboxRecording::Lost::Tomb);
+    return nullptr;
+  }
 }
 
 // Answers the face of `iid` with one reference added to the member that owns
@@ -98,6 +124,9 @@ void* Route(ZEPBaseUnknown* self, IID const& iid) {
   return face;
 }
 
+// Unobserved, a query allocates nothing. Observed, its journal entry is made
+// before the reference is added, so that a query out of memory answers
+// E_OUTOFMEMORY with a null pointer and the count as it was.
 HRESULT Query(ZEPBaseUnknown* self, IID const* iid, char const* interfaceName, void** oObject) {
   if (oObject != nullptr) *oObject = nullptr;
   bool invalid = oObject == nullptr || interfaceName == nullptr;
@@ -107,13 +136,15 @@ HRESULT Query(ZEPBaseUnknown* self, IID const* iid, char const* interfaceName, v
     *oObject = Route(self, *iid);
     return *oObject != nullptr ? S_OK : E_NOINTERFACE;
   }
-  std::string name = interfaceName != nullptr ? interfaceName : std::string();
-  ZEPSandboxCall call("ZEPBaseUnknown::QueryInterface", JournalOn() ? ZEPBaseUnknownAccess::Label(self) : std::string(),
-                      name);
-  if (invalid) return call.Finish(E_INVALIDARG);
-  if (call.Refused()) return call.Result();
-  if (iid != nullptr) *oObject = Route(self, *iid);
-  return call.Finish(*oObject != nullptr ? S_OK : E_NOINTERFACE);
+  return ZEPSandboxAnswer([&] {
+    std::string name = interfaceName != nullptr ? interfaceName : std::string();
+    ZEPSandboxCall call("ZEPBaseUnknown::QueryInterface",
+                        JournalOn() ? ZEPBaseUnknownAccess::Label(self) : std::string(), name);
+    if (invalid) return call.Finish(E_INVALIDARG);
+    if (call.Refused()) return call.Result();
+    if (iid != nullptr) *oObject = Route(self, *iid);
+    return call.Finish(*oObject != nullptr ? S_OK : E_NOINTERFACE);
+  });
 }
 
 }  // namespace
@@ -186,7 +217,7 @@ void ZEPBaseUnknownAccess::RecordRefusal(ZEPBaseUnknown const* object, ZEPReleas
       why = "released once too often: the references left are the sandbox's own and those the loaded library keeps";
       break;
   }
-  ZEPSandboxRecording::RecordReleaseFault(Label(object), why);
+  ZEPSandboxRecording::RecordReleaseFault(object, why);
 }
 
 void ZEPBaseUnknownAccess::SetFlag(ZEPBaseUnknown const* object, long flag) {
@@ -234,7 +265,7 @@ ZEPBaseUnknown::~ZEPBaseUnknown() {
   if ((_refCount.load(std::memory_order_relaxed) & kInLedger) != 0) ZEPSandboxRecording::Leave(this);
   if (_state != nullptr && _state->component != nullptr) ZEPSandboxObjects::ForgetMember(*_state->component, this);
   ZEPBaseUnknownState* tomb = ZEPSandboxQuarantine::On() ? TombOf(this, _state) : nullptr;
-  delete _state;
+  if (tomb != _state) delete _state;
   _state = tomb;
   if (tomb != nullptr) ZEPSandboxQuarantine::Bury(this, tomb);
   _refCount.fetch_or(kDestroyed, std::memory_order_release);
@@ -253,20 +284,31 @@ HRESULT ZEPBaseUnknown::QueryInterface(char const* interfaceName, void** oObject
 
 unsigned long ZEPBaseUnknown::AddRef() {
   unsigned long after = Add(this);
-  if (JournalOn()) Record("ZEPBaseUnknown::AddRef", this, std::to_string(after));
+  if (JournalOn()) Record("ZEPBaseUnknown::AddRef", this, after);
   return after;
 }
 
 unsigned long ZEPBaseUnknown::Release() {
   // The entry goes in before a destruction that this call may cause, so that
-  // whatever the destruction does comes after it in the journal.
+  // whatever the destruction does comes after it in the journal. The label
+  // is read before the drop, which may free the state.
   bool journal = JournalOn();
-  std::string label = journal ? ZEPBaseUnknownAccess::Label(this) : std::string();
+  std::string label;
+  if (journal) {
+    try {
+      label = ZEPBaseUnknownAccess::Label(this);
+    } catch (std::bad_alloc const&) {
+      journal = false;
+      ZEPSandboxCountLostJournalEntry();
+    }
+  }
   ZEPReferenceDrop drop = Drop(this);
   ZEPBaseUnknownAccess::RecordRefusal(this, drop.refused);
   if (journal) {
-    ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{
-        "ZEPBaseUnknown::Release", std::move(label), std::string(), std::to_string(drop.after), {}});
+    ZEPSandboxJournalOrCount([&] {
+      ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{
+          "ZEPBaseUnknown::Release", std::move(label), std::string(), std::to_string(drop.after), {}});
+    });
   }
   if (drop.destroy) {
     ZEPSandboxQuarantine::Destroying(this);
@@ -318,7 +360,15 @@ ZEPBaseUnknown* ZEPBaseUnknown::GetImpl(int) const {
   ZEPSandboxComponent const* component = ComponentOfMember(this);
   bool const broken = component != nullptr && component->nullGetImpl;
   ZEPBaseUnknown* implementation = broken ? nullptr : ZEPBaseUnknownAccess::Implementation(this);
-  if (JournalOn()) Record("ZEPBaseUnknown::GetImpl", this, ZEPBaseUnknownAccess::Label(implementation));
+  if (JournalOn()) {
+    ZEPSandboxJournalOrCount([&] {
+      ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{"ZEPBaseUnknown::GetImpl",
+                                                           ZEPBaseUnknownAccess::Label(this),
+                                                           std::string(),
+                                                           ZEPBaseUnknownAccess::Label(implementation),
+                                                           {}});
+    });
+  }
   return implementation;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ZEPResult.h"
 
+#include <new>
 #include <string>
 
 // Journals one host operation and applies any injected fault to it:
@@ -42,6 +43,81 @@ class ZEPSandboxCall {
   bool _takesEffect;
   long _code;
 };
+
+// Under allocation failure. An operation's own allocations (its journal
+// entry, its texts, what it stores) may fail with std::bad_alloc. Each host
+// operation runs its work through one of the helpers below, which catch it
+// at the operation's edge only: the work allocates before it changes what
+// the sandbox keeps, so that a failure leaves that as it was, and the
+// helper takes back the journal entries the work made (its own and those of
+// the calls it made meanwhile). Entries that other threads made during a
+// failed call go with them. A fault injected on the call counts it even so.
+
+// The journal's length when made; Undo cuts the journal back to it.
+class ZEPSandboxJournalMark {
+ public:
+  ZEPSandboxJournalMark();
+  void Undo() const noexcept;
+
+ private:
+  long _next;
+};
+
+// An operation that answers a code: E_OUTOFMEMORY when its work ran out of
+// memory, with nothing changed.
+template <class Work>
+HRESULT ZEPSandboxAnswer(Work&& work) noexcept {
+  ZEPSandboxJournalMark const mark;
+  try {
+    return work();
+  } catch (std::bad_alloc const&) {
+    mark.Undo();
+    return E_OUTOFMEMORY;
+  }
+}
+
+// The same for the operation that answers a long.
+template <class Work>
+long ZEPSandboxAnswerWide(Work&& work) noexcept {
+  ZEPSandboxJournalMark const mark;
+  try {
+    return work();
+  } catch (std::bad_alloc const&) {
+    mark.Undo();
+    return E_OUTOFMEMORY;
+  }
+}
+
+// An operation that has no code to answer (a constructor, a value returned,
+// a void one): std::bad_alloc passes on, with nothing changed.
+template <class Work>
+decltype(auto) ZEPSandboxAtomically(Work&& work) {
+  ZEPSandboxJournalMark const mark;
+  try {
+    return work();
+  } catch (std::bad_alloc const&) {
+    mark.Undo();
+    throw;
+  }
+}
+
+// Counts a journal entry lost for want of memory.
+void ZEPSandboxCountLostJournalEntry() noexcept;
+
+// A journal entry that must not throw (a destructor's, a Release's): when
+// `record` runs out of memory, the entry is lost and counted as lost
+// (ZEPSandbox::TakeLostRecords), so that no check takes the journal for
+// whole.
+template <class Record>
+void ZEPSandboxJournalOrCount(Record&& record) noexcept {
+  ZEPSandboxJournalMark const mark;
+  try {
+    record();
+  } catch (std::bad_alloc const&) {
+    mark.Undo();
+    ZEPSandboxCountLostJournalEntry();
+  }
+}
 
 // Whether the journal is recording, for callers that would build costly
 // argument texts.

@@ -1,6 +1,7 @@
 #include "ZEPSandboxQuarantine.h"
 
 #include "ZEPBaseUnknown.h"
+#include "ZEPSandboxMallocAllocator.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPSandboxRecording.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,11 +48,17 @@ struct Remains {
 
 using Tomb = std::pair<ZEPBaseUnknown const*, Remains>;
 
+// The quarantine's stores change inside destructors and operator delete,
+// where nothing may throw: they take their memory from malloc, never from
+// operator new.
+template <class T>
+using Kept = ZEPSandboxMallocAllocator<T>;
+
 struct Block {
   void* memory;
   std::size_t size;
-  std::vector<Tomb> tombs;  // of the objects in the block, by address
-  std::size_t kept = 0;     // what the block and its tombs hold, as the limit counts it
+  std::vector<Tomb, Kept<Tomb>> tombs;  // of the objects in the block, by address
+  std::size_t kept = 0;                 // what the block and its tombs hold, as the limit counts it
 };
 
 std::size_t KeptBy(Remains const& remains) {
@@ -58,15 +66,18 @@ std::size_t KeptBy(Remains const& remains) {
   return state == nullptr ? 0 : sizeof *state + state->label.capacity() + state->isA.capacity();
 }
 
+using Loose = std::map<ZEPBaseUnknown const*, Remains, std::less<ZEPBaseUnknown const*>,
+                       Kept<std::pair<ZEPBaseUnknown const* const, Remains>>>;
+
 // Built on first use and never destroyed: objects are destroyed during the
 // process's exit too.
 struct Quarantine {
   std::mutex mutex;
-  std::deque<Block> blocks;  // oldest first
+  std::deque<Block, Kept<Block>> blocks;  // oldest first
   std::size_t bytes = 0;
   // Tombs whose memory is not kept: objects just destroyed, before their
   // operator delete, and objects that were never on the heap.
-  std::map<ZEPBaseUnknown const*, Remains> loose;
+  Loose loose;
 };
 
 // The tables noted by Destroying on this thread for the objects being
@@ -158,19 +169,34 @@ void Bury(ZEPBaseUnknown const* object, ZEPBaseUnknownState* tomb) {
   std::lock_guard<std::mutex> lock(quarantine.mutex);
   // A tomb already there is an earlier object's at the same address, whose
   // memory was freed or was never the heap's: nothing refers to it now.
-  std::swap(quarantine.loose[object], remains);
+  try {
+    std::swap(quarantine.loose[object], remains);
+  } catch (std::bad_alloc const&) {
+    ZEPSandboxRecording::CountLost(ZEPSandboxRecording::Lost::Tomb);
+  }
 }
 
 bool Keep(void* memory) {
   if (memory == nullptr || !On()) return false;
   Block block{memory, malloc_usable_size(memory), {}};
-  std::vector<Block> freed;
+  std::vector<Block, Kept<Block>> freed;
   {
     Quarantine& quarantine = TheQuarantine();
     std::lock_guard<std::mutex> lock(quarantine.mutex);
     char* const start = static_cast<char*>(memory);
     auto first = quarantine.loose.lower_bound(reinterpret_cast<ZEPBaseUnknown const*>(start));
     auto last = quarantine.loose.lower_bound(reinterpret_cast<ZEPBaseUnknown const*>(start + block.size));
+    // A block without a tomb (its object had no memory for one, or its
+    // constructor failed before the object was whole) is freed at once: a
+    // late Release on it could not be told from a live object's.
+    if (first == last) return false;
+    try {
+      block.tombs.reserve(static_cast<std::size_t>(std::distance(first, last)));
+      quarantine.blocks.emplace_back();
+    } catch (std::bad_alloc const&) {
+      ZEPSandboxRecording::CountLost(ZEPSandboxRecording::Lost::Tomb);
+      return false;
+    }
     for (auto at = first; at != last; ++at) block.tombs.emplace_back(at->first, std::move(at->second));
     quarantine.loose.erase(first, last);
     for (Tomb const& tomb : block.tombs) {
@@ -181,20 +207,20 @@ bool Keep(void* memory) {
     block.kept = block.size;
     for (Tomb const& tomb : block.tombs) block.kept += KeptBy(tomb.second);
     quarantine.bytes += block.kept;
-    quarantine.blocks.push_back(std::move(block));
+    quarantine.blocks.back() = std::move(block);
     while (quarantine.bytes > kMostBytes && quarantine.blocks.size() > 1) {
       quarantine.bytes -= quarantine.blocks.front().kept;
-      freed.push_back(std::move(quarantine.blocks.front()));
+      Block& oldest = quarantine.blocks.front();
+      Free(oldest);
       quarantine.blocks.pop_front();
     }
   }
-  for (Block& old : freed) Free(old);
   return true;
 }
 
 void Drain() {
-  std::deque<Block> blocks;
-  std::map<ZEPBaseUnknown const*, Remains> loose;
+  std::deque<Block, Kept<Block>> blocks;
+  Loose loose;
   {
     Quarantine& quarantine = TheQuarantine();
     std::lock_guard<std::mutex> lock(quarantine.mutex);

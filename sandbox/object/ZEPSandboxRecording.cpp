@@ -3,6 +3,7 @@
 #include "ZEPBaseUnknownAccess.h"
 #include "ZEPSandboxCall.h"
 #include "ZEPSandboxKeyLabels.h"
+#include "ZEPSandboxMallocAllocator.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPSandboxServices.h"
 
@@ -29,6 +30,9 @@ struct Journal {
   std::mutex mutex;
   std::vector<ZEPSandbox::JournalEntry> entries;
   long dropped = 0;  // entries cleared before the first one held
+  // dropped + entries.size(), written under the mutex, read without it by
+  // the marks of the calls.
+  std::atomic<long> next{0};
 };
 
 Journal& TheJournal() {
@@ -104,9 +108,13 @@ Faults& TheFaults() {
   return *faults;
 }
 
+// The objects' set never reaches operator new, so that making an object
+// fails only where its own memory does.
 struct Ledger {
   std::mutex mutex;
-  std::unordered_set<ZEPBaseUnknown const*> objects;
+  std::unordered_set<ZEPBaseUnknown const*, std::hash<ZEPBaseUnknown const*>, std::equal_to<ZEPBaseUnknown const*>,
+                     ZEPSandboxMallocAllocator<ZEPBaseUnknown const*>>
+      objects;
   std::vector<std::string> releaseFaults;
   std::vector<std::string> outOfRangeReads;
 };
@@ -116,7 +124,24 @@ Ledger& TheLedger() {
   return *ledger;
 }
 
+std::atomic<long> lost[5];
+
 }  // namespace
+
+void CountLost(Lost what) noexcept {
+  lost[static_cast<int>(what)].fetch_add(1, std::memory_order_relaxed);
+}
+
+ZEPSandbox::LostRecords TakeLost() noexcept {
+  auto take = [](Lost what) { return lost[static_cast<int>(what)].exchange(0, std::memory_order_relaxed); };
+  ZEPSandbox::LostRecords taken;
+  taken.journalEntries = take(Lost::JournalEntry);
+  taken.releaseFaults = take(Lost::ReleaseFault);
+  taken.outOfRangeReads = take(Lost::OutOfRangeRead);
+  taken.tombs = take(Lost::Tomb);
+  taken.notifications = take(Lost::Notification);
+  return taken;
+}
 
 // Keys are hidden before the journal's lock is taken: the client core takes
 // its own.
@@ -125,7 +150,24 @@ long Append(ZEPSandbox::JournalEntry entry) {
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mutex);
   journal.entries.push_back(std::move(entry));
-  return journal.dropped + static_cast<long>(journal.entries.size()) - 1;
+  long const next = journal.dropped + static_cast<long>(journal.entries.size());
+  journal.next.store(next, std::memory_order_relaxed);
+  return next - 1;
+}
+
+long NextEntry() noexcept {
+  if (!journalOn.load(std::memory_order_relaxed)) return -1;
+  return TheJournal().next.load(std::memory_order_relaxed);
+}
+
+void CutEntries(long from) noexcept {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mutex);
+  if (from < journal.dropped) return;
+  std::size_t const kept = static_cast<std::size_t>(from - journal.dropped);
+  if (kept >= journal.entries.size()) return;
+  journal.entries.erase(journal.entries.begin() + static_cast<std::ptrdiff_t>(kept), journal.entries.end());
+  journal.next.store(journal.dropped + static_cast<long>(journal.entries.size()), std::memory_order_relaxed);
 }
 
 void SetResult(long entry, long result) {
@@ -153,6 +195,7 @@ void ClearEntries() {
   std::lock_guard<std::mutex> lock(journal.mutex);
   journal.dropped += static_cast<long>(journal.entries.size());
   journal.entries.clear();
+  journal.next.store(journal.dropped, std::memory_order_relaxed);
 }
 
 bool AnswersWideCode(char const* operation) {
@@ -253,11 +296,16 @@ std::vector<ZEPSandbox::HeldReference> Live() {
   return live;
 }
 
-void RecordReleaseFault(std::string const& label, char const* why) {
-  std::string fault = *why == '\0' ? label : label + " (" + why + ")";
-  Ledger& ledger = TheLedger();
-  std::lock_guard<std::mutex> lock(ledger.mutex);
-  ledger.releaseFaults.push_back(std::move(fault));
+void RecordReleaseFault(ZEPBaseUnknown const* object, char const* why) noexcept {
+  try {
+    std::string const label = ZEPBaseUnknownAccess::Label(object);
+    std::string fault = *why == '\0' ? label : label + " (" + why + ")";
+    Ledger& ledger = TheLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.releaseFaults.push_back(std::move(fault));
+  } catch (std::bad_alloc const&) {
+    CountLost(Lost::ReleaseFault);
+  }
 }
 
 std::vector<std::string> TakeReleaseFaults() {
@@ -268,10 +316,14 @@ std::vector<std::string> TakeReleaseFaults() {
   return taken;
 }
 
-void RecordOutOfRangeRead(std::string const& read) {
-  Ledger& ledger = TheLedger();
-  std::lock_guard<std::mutex> lock(ledger.mutex);
-  ledger.outOfRangeReads.push_back(read);
+void RecordOutOfRangeRead(std::string const& read) noexcept {
+  try {
+    Ledger& ledger = TheLedger();
+    std::lock_guard<std::mutex> lock(ledger.mutex);
+    ledger.outOfRangeReads.push_back(read);
+  } catch (std::bad_alloc const&) {
+    CountLost(Lost::OutOfRangeRead);
+  }
 }
 
 std::vector<std::string> TakeOutOfRangeReads() {
@@ -291,11 +343,13 @@ ZEPSandboxCall::ZEPSandboxCall(char const* operation, std::string const& object,
     : _entry(-1), _faulted(false), _takesEffect(false), _code(S_OK) {
   using namespace ZEPSandboxRecording;
   if (!CallsObserved()) return;
-  if (injectedFaults.load(std::memory_order_relaxed) != 0) {
-    _faulted = MatchFault(operation, argument, _code, _takesEffect);
-  }
+  // The entry, which may run out of memory, before the faults are counted,
+  // which cannot.
   if (journalOn.load(std::memory_order_relaxed)) {
     _entry = Append(ZEPSandbox::JournalEntry{operation, object, argument, detail, {}});
+  }
+  if (injectedFaults.load(std::memory_order_relaxed) != 0) {
+    _faulted = MatchFault(operation, argument, _code, _takesEffect);
   }
 }
 
@@ -330,6 +384,16 @@ long ZEPSandboxCall::FinishWide(long result) {
 
 void ZEPSandboxCall::SetDetail(std::string const& detail) {
   if (_entry >= 0) ZEPSandboxRecording::SetDetail(_entry, detail);
+}
+
+ZEPSandboxJournalMark::ZEPSandboxJournalMark() : _next(ZEPSandboxRecording::NextEntry()) {}
+
+void ZEPSandboxJournalMark::Undo() const noexcept {
+  if (_next >= 0) ZEPSandboxRecording::CutEntries(_next);
+}
+
+void ZEPSandboxCountLostJournalEntry() noexcept {
+  ZEPSandboxRecording::CountLost(ZEPSandboxRecording::Lost::JournalEntry);
 }
 
 bool ZEPSandboxJournalOn() {

@@ -31,7 +31,12 @@ inline bool CallsObserved() {
 }
 
 // Appends an entry and answers its number (for SetResult and SetDetail).
+// Throws std::bad_alloc with the journal unchanged.
 long Append(ZEPSandbox::JournalEntry entry);
+// The number the next entry will have; -1 while the journal is off.
+long NextEntry() noexcept;
+// Takes back every entry from number `from` on (ZEPSandboxJournalMark).
+void CutEntries(long from) noexcept;
 // No-ops for an entry that a ClearJournal has dropped.
 void SetResult(long entry, long result);
 void SetDetail(long entry, std::string const& detail);
@@ -53,6 +58,11 @@ std::vector<bool> TakeFaultsFired();
 void AddFault(ZEPSandbox::Fault const& fault);
 void ClearFaults();
 
+// What could not be recorded for want of memory (ZEPSandbox::LostRecords).
+enum class Lost { JournalEntry, ReleaseFault, OutOfRangeRead, Tomb, Notification };
+void CountLost(Lost what) noexcept;
+ZEPSandbox::LostRecords TakeLost() noexcept;
+
 // An object made while the ledger is off is not in it. `object` is known to the ledger between Enter and Leave.
 void Enter(ZEPBaseUnknown const* object);
 void Leave(ZEPBaseUnknown const* object);
@@ -63,12 +73,14 @@ void Leave(ZEPBaseUnknown const* object);
 std::vector<ZEPSandbox::HeldReference> Live();
 
 // A Release refused as its caller's misuse, recorded as the label alone
-// (below zero) or as "label (why)"; drained by TakeReleaseFaults.
-void RecordReleaseFault(std::string const& label, char const* why = "");
+// (below zero) or as "label (why)"; drained by TakeReleaseFaults. Neither
+// this nor RecordOutOfRangeRead throws: a record that cannot be made is
+// counted as lost.
+void RecordReleaseFault(ZEPBaseUnknown const* object, char const* why = "") noexcept;
 std::vector<std::string> TakeReleaseFaults();
 // A collection read outside its positions, described; drained by
 // TakeOutOfRangeReads.
-void RecordOutOfRangeRead(std::string const& read);
+void RecordOutOfRangeRead(std::string const& read) noexcept;
 std::vector<std::string> TakeOutOfRangeReads();
 
 }  // namespace ZEPSandboxRecording

@@ -35,6 +35,16 @@ void ExpectNoMisuse(char const* when, Place const& place) {
   for (std::string const& read : ZEPSandbox::OutOfRangeReads()) {
     ADD_FAILURE_AT(place.file, place.line) << "Read out of range" << when << ": " << read;
   }
+  // A record lost for want of memory leaves the journal, the misuse or the
+  // quarantine incomplete: what was checked from them may not hold.
+  ZEPSandbox::LostRecords const lost = ZEPSandbox::TakeLostRecords();
+  if (lost.Any()) {
+    ADD_FAILURE_AT(place.file, place.line)
+        << "Records lost for want of memory" << when
+        << " (the journal, the misuse and the quarantine are incomplete): " << lost.journalEntries
+        << " journal entries, " << lost.releaseFaults << " refused Releases, " << lost.outOfRangeReads
+        << " reads out of range, " << lost.tombs << " tombs, " << lost.notifications << " notifications";
+  }
 }
 
 void ExpectBalanced(ZEPSandbox::LedgerMark const& mark, ZEPSandboxTesting::internal::ReferenceHistory const& history,

@@ -34,7 +34,9 @@
 //    reference taken during it was not given back, a Release was refused
 //    (below zero, or with the sandbox's reason) or a host collection's
 //    operator[] was read outside its positions (ZEPSandbox::ReleaseFaults,
-//    OutOfRangeReads). Each failure is reported
+//    OutOfRangeReads), or the sandbox lost a record for want of memory
+//    (ZEPSandbox::TakeLostRecords; a test that makes memory run out on
+//    purpose takes them itself). Each failure is reported
 //    at the test's own source and line; under a reference not given back
 //    are the journal entries that took it, when the journal has them. Such
 //    misuse from before the test (outside any fixture) is reported at its

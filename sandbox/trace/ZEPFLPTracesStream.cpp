@@ -34,10 +34,14 @@ ZEPFLPTracesStream::~ZEPFLPTracesStream() {
   delete static_cast<OpenLine*>(_line);
 }
 
+// The stream's operations answer no code: out of memory, std::bad_alloc
+// passes on, with the journal and the line as they were.
 ZEPFLPTracesStream& ZEPFLPTracesStream::operator<<(char const* text) {
-  Journal("ZEPFLPTracesStream::operator<<", text != nullptr ? text : std::string());
-  if (text != nullptr) ZEPFLPTracesStreamAccess::Line(*this).text += text;
-  return *this;
+  return ZEPSandboxAtomically([&]() -> ZEPFLPTracesStream& {
+    Journal("ZEPFLPTracesStream::operator<<", text != nullptr ? text : std::string());
+    if (text != nullptr) ZEPFLPTracesStreamAccess::Line(*this).text += text;
+    return *this;
+  });
 }
 
 // The manipulator journals itself (endl does).
@@ -46,21 +50,25 @@ ZEPFLPTracesStream& ZEPFLPTracesStream::operator<<(Manipulator manipulator) {
 }
 
 ZEPFLPTracesStream& endl(ZEPFLPTracesStream& stream) {
-  Journal("ZEPFLPTracesStream::endl", std::string());
-  OpenLine& line = ZEPFLPTracesStreamAccess::Line(stream);
-  ZEPSandboxRecordTraceLine(line.heading, line.text);
-  line.heading.clear();
-  line.text.clear();
-  return stream;
+  return ZEPSandboxAtomically([&]() -> ZEPFLPTracesStream& {
+    Journal("ZEPFLPTracesStream::endl", std::string());
+    OpenLine& line = ZEPFLPTracesStreamAccess::Line(stream);
+    ZEPSandboxRecordTraceLine(line.heading, line.text);
+    line.heading.clear();
+    line.text.clear();
+    return stream;
+  });
 }
 
 template <>
 ZEPFLPTracesStream& ZEPFLPAbstractTracesServices<ZEPPrdTracesServices>::TraError(ZEPUnicodeString method) {
-  std::string heading = method.ConvertToChar();
-  Journal("ZEPFLPAbstractTracesServices::TraError", heading);
-  ZEPFLPTracesStream& stream = ZEPFLPTracesStreamAccess::ThreadStream();
-  OpenLine& line = ZEPFLPTracesStreamAccess::Line(stream);
-  line.heading = heading;
-  line.text.clear();
-  return stream;
+  return ZEPSandboxAtomically([&]() -> ZEPFLPTracesStream& {
+    std::string heading = method.ConvertToChar();
+    Journal("ZEPFLPAbstractTracesServices::TraError", heading);
+    ZEPFLPTracesStream& stream = ZEPFLPTracesStreamAccess::ThreadStream();
+    OpenLine& line = ZEPFLPTracesStreamAccess::Line(stream);
+    line.heading = std::move(heading);
+    line.text.clear();
+    return stream;
+  });
 }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -28,12 +30,14 @@ void ZEPSandboxRecordTraceLine(std::string const& heading, std::string const& te
   ZEPSandbox::TraceLine hidden{heading, text};
   ZEPSandboxHideKeysIn(hidden.heading);
   ZEPSandboxHideKeysIn(hidden.text);
+  // Made before the line is kept, so that running out of memory keeps
+  // nothing and echoes nothing.
+  std::string const line = echo.load(std::memory_order_relaxed) ? hidden.heading + ": " + hidden.text + "\n" : "";
   Lines& lines = TheLines();
   std::lock_guard<std::mutex> lock(lines.mutex);
-  lines.lines.push_back(hidden);
-  if (echo.load(std::memory_order_relaxed)) {
+  lines.lines.push_back(std::move(hidden));
+  if (!line.empty()) {
     // One write per line, so that lines of different threads never mix.
-    std::string line = hidden.heading + ": " + hidden.text + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
   }

@@ -31,17 +31,20 @@ std::string Text(char const* text) {
 ZEPTrace::ZEPTrace(char const* name, char const* description, ZEPTraMode mode, char const* output, int bufferSize)
     : _channel(0) {
   ZEPSandbox::TraceChannel channel{Text(name), Text(description), static_cast<int>(mode), Text(output), bufferSize};
-  {
+  // The journal entry before the channel is kept, and taken back when the
+  // channel cannot be: a constructor out of memory leaves nothing.
+  ZEPSandboxAtomically([&] {
+    if (ZEPSandboxJournalOn()) {
+      ZEPSandboxCall call("ZEPTrace::ZEPTrace", std::string(), channel.name,
+                          channel.description + "|" + std::to_string(channel.mode) + "|" + channel.output + "|" +
+                              std::to_string(channel.bufferSize));
+    }
     Channels& channels = TheChannels();
     std::lock_guard<std::mutex> lock(channels.mutex);
-    _channel = ++channels.last;
-    channels.alive.emplace(_channel, channel);
-  }
-  if (ZEPSandboxJournalOn()) {
-    ZEPSandboxCall call("ZEPTrace::ZEPTrace", std::string(), channel.name,
-                        channel.description + "|" + std::to_string(channel.mode) + "|" + channel.output + "|" +
-                            std::to_string(channel.bufferSize));
-  }
+    long long const number = channels.last + 1;
+    channels.alive.emplace(number, std::move(channel));
+    _channel = channels.last = number;
+  });
 }
 
 ZEPTrace::~ZEPTrace() {
@@ -51,11 +54,12 @@ ZEPTrace::~ZEPTrace() {
     std::lock_guard<std::mutex> lock(channels.mutex);
     auto found = channels.alive.find(_channel);
     if (found != channels.alive.end()) {
-      name = found->second.name;
+      name = std::move(found->second.name);
       channels.alive.erase(found);
     }
   }
-  if (ZEPSandboxJournalOn()) ZEPSandboxCall call("ZEPTrace::~ZEPTrace", std::string(), name);
+  if (ZEPSandboxJournalOn())
+    ZEPSandboxJournalOrCount([&] { ZEPSandboxCall call("ZEPTrace::~ZEPTrace", std::string(), name); });
 }
 
 namespace ZEPSandboxTraces {
