@@ -97,11 +97,12 @@ class ZEPAbortingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
 };
 
 // Writes through a null pointer in its setter, one the compiler cannot see
-// is null, so that the write is made and faults.
+// is null, so that the write is made and faults; unchecked by a sanitizer
+// build, which would end the process its own way first.
 inline int* volatile zepNowhere = nullptr;
 class ZEPNullWritingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
  public:
-  HRESULT SetIntegerSva(ZEPString const&, int value) override {
+  __attribute__((no_sanitize("null"))) HRESULT SetIntegerSva(ZEPString const&, int value) override {
     *zepNowhere = value;
     return S_OK;
   }

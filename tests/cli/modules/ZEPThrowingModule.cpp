@@ -37,7 +37,9 @@ class ThrowingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
                              ZEPPsiPrdModelerKeyRegistration::PrdModelerKey.ConvertToChar());
   }
 
-  HRESULT SetDoubleSva(ZEPString const&, double value) override {
+  // Unchecked by a sanitizer build, which would end the process its own way
+  // at the null write first.
+  __attribute__((no_sanitize("null"))) HRESULT SetDoubleSva(ZEPString const&, double value) override {
     if (value == -1) std::abort();
     if (value == 0) *nowhere = 1;
     raise(static_cast<int>(value));
