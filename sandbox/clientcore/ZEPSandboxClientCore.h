@@ -125,6 +125,9 @@ std::string ZEPSandboxKeyModeler(std::string const& keyText);
 // Issues a key without journaling: its text and label, or false with an empty
 // text and why none was issued ("no key issued: ...").
 bool ZEPSandboxIssueKey(std::string& oText, std::string& oDetail);
+// Takes back the last key issued, never registered, as if it never was: a
+// creation that ran out of memory before it handed the key out.
+void ZEPSandboxForgetKey(std::string const& text);
 // Registers the key for the modeler, without journaling, and answers the
 // registration's number for ZEPSandboxEndRegistration. It binds an issued,
 // never registered key when the modeler has no live binding, or, with

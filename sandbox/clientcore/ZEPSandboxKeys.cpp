@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <new>
@@ -215,16 +217,25 @@ bool IsKeyDigit(char c) {
 
 }  // namespace
 
+// Answers no code: out of memory after the key was issued, the key is taken
+// back with the journal entry, and std::bad_alloc passes on.
 ZEPUnicodeString ZEPPLMClientCoreKeyCreation() {
   std::string text;
   std::string detail;
   bool issued = ZEPSandboxIssueKey(text, detail);
-  ZEPSandboxCall call(kCreation, std::string(), std::string(), detail);
-  // Loud: a module that got no key must not pass for one that did.
-  if (!issued) ZEPSandboxRecordTraceLine(kCreation, detail);
-  // Made in the caller's place (a prvalue): the string lifetimes journal shows
-  // one construction, labelled as the key, and no copy.
-  return ZEPUnicodeString(text.c_str());
+  try {
+    return ZEPSandboxAtomically([&] {
+      ZEPSandboxCall call(kCreation, std::string(), std::string(), detail);
+      // Loud: a module that got no key must not pass for one that did.
+      if (!issued) ZEPSandboxRecordTraceLine(kCreation, detail);
+      // Made in the caller's place (a prvalue): the string lifetimes journal
+      // shows one construction, labelled as the key, and no copy.
+      return ZEPUnicodeString(text.c_str());
+    });
+  } catch (std::bad_alloc const&) {
+    if (issued) ZEPSandboxForgetKey(text);
+    throw;
+  }
 }
 
 ZEPPLMClientCoreKeyRegistration::ZEPPLMClientCoreKeyRegistration(ZEPUnicodeString const& modelerName,
@@ -267,6 +278,17 @@ bool ZEPSandboxIssueKey(std::string& oText, std::string& oDetail) {
   Keys().emplace(oText, std::move(record));
   gIssuedCount.fetch_add(1, std::memory_order_release);
   return true;
+}
+
+void ZEPSandboxForgetKey(std::string const& text) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  auto found = Keys().find(text);
+  if (found == Keys().end() || found->second->state.load(std::memory_order_relaxed) != kIssued) return;
+  // The last one issued gives its number back; an earlier one leaves a gap,
+  // so that no label is given twice.
+  long const number = std::strtol(found->second->label.c_str() + std::strlen("key#"), nullptr, 10);
+  Keys().erase(found);
+  if (number == gIssuedCount.load(std::memory_order_relaxed)) gIssuedCount.fetch_sub(1, std::memory_order_release);
 }
 
 long long ZEPSandboxRegisterKey(std::string const& modeler, std::string const& keyText, bool takeOver,

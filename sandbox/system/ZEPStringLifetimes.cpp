@@ -1,9 +1,15 @@
 #include "ZEPStringLifetimes.h"
 
+#include "ZEPSandboxCall.h"
+
 namespace ZEPStringLifetimes {
 
-void Record(char const* operation, std::string const& text) {
-  ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{operation, std::string(), text, std::string(), {}});
+// Called from the strings' destructors too, so it never throws: an entry
+// that cannot be made is lost and counted.
+void Record(char const* operation, std::string const& text) noexcept {
+  ZEPSandboxJournalOrCount([&] {
+    ZEPSandboxRecording::Append(ZEPSandbox::JournalEntry{operation, std::string(), text, std::string(), {}});
+  });
 }
 
 }  // namespace ZEPStringLifetimes

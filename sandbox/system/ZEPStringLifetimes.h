@@ -17,7 +17,7 @@ inline bool Journaled() {
 
 // Records the operation with the text as its argument; an issued key shows
 // as its label, never as the key.
-void Record(char const* operation, std::string const& text);
+void Record(char const* operation, std::string const& text) noexcept;
 
 }  // namespace ZEPStringLifetimes
 

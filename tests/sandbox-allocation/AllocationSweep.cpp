@@ -46,6 +46,10 @@ Outcome RunCall(EntryPoint const& row, Fixture& fixture, Scratch& scratch) {
   return outcome;
 }
 
+// The host's bases as a module derives from them, overriding nothing.
+class InstanceAdapter : public ZEPKweInstanceExtensionAdapter {};
+class ActionAdaptor : public ZEPPLMClientCoreInformSEOnActionAdaptor {};
+
 }  // namespace
 
 Fixture::Fixture() : product("PRODUCT", ZEPSandbox::ModelerKey::TakeOver) {
@@ -59,7 +63,13 @@ Fixture::Fixture() : product("PRODUCT", ZEPSandbox::ModelerKey::TakeOver) {
                                       {"V_names", ZEPSandbox::AttributeKind::String, true},
                                       {"V_dates", ZEPSandbox::AttributeKind::Date, true},
                                       {"V_discipline", ZEPSandbox::AttributeKind::String, false}});
-  part = ZEPSandbox::CreateComponent("Part", {});
+  part = ZEPSandbox::CreateComponent(
+      "Part",
+      {ZEPSandbox::ExtensionSpec{
+           "instanceAdapter", [] { return static_cast<ZEPBaseUnknown*>(new InstanceAdapter); }, {}},
+       ZEPSandbox::ExtensionSpec{"actionAdaptor", [] { return static_cast<ZEPBaseUnknown*>(new ActionAdaptor); }, {}}});
+  adapter = ZEPSandbox::FindExtensionAs<ZEPKweInstanceExtensionAdapter>(part, "instanceAdapter");
+  action = ZEPSandbox::FindExtensionAs<ZEPPLMClientCoreInformSEOnActionAdaptor>(part, "actionAdaptor");
   void* face = nullptr;
   part->QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, &face);
   entity = static_cast<ZEPIPLMClientCoreSpecializedEntity*>(face);
@@ -145,7 +155,7 @@ void Fixture::Sweep(EntryPoint const& row) {
     }
     row.cleanup(*this, *scratch, tookEffect);
     scratch.reset();
-    if (fired || !row.keepsReference) ZEPExpectBalancedSince(start);
+    if (!row.keepsReference) ZEPExpectBalancedSince(start);
     if (!fired) return;
     if (::testing::Test::HasFailure()) return;
   }

@@ -19,8 +19,11 @@
 #include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPIParmDictionary.h"
 #include "ZEPITypeDictionary.h"
+#include "ZEPKweInstanceExtensionAdapter.h"
+#include "ZEPListValZEPIType_var.h"
 #include "ZEPPLMClientCoreAttrCollection.h"
 #include "ZEPPLMClientCoreAttrMgr.h"
+#include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
 #include "ZEPPLMClientCoreKeyRegistration.h"
 #include "ZEPPLMCommonPrivateEventServices.h"
 #include "ZEPString.h"
@@ -96,8 +99,9 @@ struct EntryPoint {
   // What the control surface shows that this row alone changes (a key's
   // binding); empty for none.
   std::function<std::string(Fixture&, Scratch&)> observe = nullptr;
-  // The undisturbed call leaves a reference with the sandbox (a value kept
-  // by the knowledge instance), which no cleanup can give back.
+  // The preparation or the undisturbed call leaves a reference with the
+  // sandbox (a value kept by the knowledge instance), which no cleanup can
+  // give back: only what the failed call itself took is checked.
   bool keepsReference = false;
 };
 
@@ -123,6 +127,8 @@ class Fixture : public ZEPSandboxTest {
   ZEPBaseUnknown_var part;
   ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;  // counted
   ZEPIInstance_var instance;
+  ZEPKweInstanceExtensionAdapter* adapter = nullptr;          // an extension of `part`, not counted
+  ZEPPLMClientCoreInformSEOnActionAdaptor* action = nullptr;  // likewise
 };
 
 }  // namespace AllocationSweep

@@ -286,6 +286,59 @@ std::vector<EntryPoint> EntryPoints() {
   rows.push_back(Row("ZEPIInstance::SetNamedListValue", Answer::Code, S_OK, TheValues,
                      [](Fixture& f, Scratch& s) { return long{f.instance->SetNamedListValue(s.text, s.listValue)}; }));
   rows.back().keepsReference = true;
+  rows.push_back(Row(
+      "ZEPKweInstanceExtensionAdapter::GetValue", Answer::Throws, S_OK,
+      [](Fixture& f, Scratch& s) {
+        TheValues(f, s);
+        f.instance->SetNamedValue(s.text, s.value);
+      },
+      [](Fixture& f, Scratch& s) {
+        s.item = ZEPIValue_var(f.adapter->GetValue(s.text), ZEPAdoptReference());
+        return s.item.Get() != nullptr ? long{S_OK} : long{E_FAIL};
+      }));
+  rows.back().keepsReference = true;
+  rows.push_back(Row("ZEPKweInstanceExtensionAdapter::SetValue", Answer::Code, E_NOTIMPL, TheValues,
+                     [](Fixture& f, Scratch& s) { return long{f.adapter->SetValue(s.text, s.value)}; }));
+  rows.push_back(Row("ZEPKweInstanceExtensionAdapter::ListSupportedTypes", Answer::Code, E_NOTIMPL, Nothing,
+                     [](Fixture& f, Scratch&) {
+                       ZEPListValZEPIType_var types;
+                       return long{f.adapter->ListSupportedTypes(types)};
+                     }));
+  // ---- the client core's answers to its own notifications
+  struct Notification {
+    char const* name;
+    long answer;
+    std::function<long(ZEPPLMClientCoreInformSEOnActionAdaptor&, Scratch&)> call;
+  };
+  for (Notification const &notification : std::vector<Notification>{
+           {"BeforeDelete", S_OK,
+            [](ZEPPLMClientCoreInformSEOnActionAdaptor&a, Scratch&) { return long{a.BeforeDelete()}; }},
+           {"BeforeSynchronize", S_OK,
+            [](ZEPPLMClientCoreInformSEOnActionAdaptor&a, Scratch&s) { return long{a.BeforeSynchronize(s.text, 2)}; }},
+           {"BeforeBreak", S_OK,
+            [](ZEPPLMClientCoreInformSEOnActionAdaptor&a, Scratch&s) { return long{a.BeforeBreak(s.text)}; }},
+           {"AfterDuplicate", S_OK,
+            [](ZEPPLMClientCoreInformSEOnActionAdaptor&a, Scratch&) { return long{a.AfterDuplicate(nullptr)}; }},
+           {"BeforeReplace", S_OK,
+            [](ZEPPLMClientCoreInformSEOnActionAdaptor&a, Scratch&) { return long{a.BeforeReplace()}; }},
+       }) {
+    rows.push_back(Row(
+        std::string("ZEPPLMClientCoreInformSEOnActionAdaptor::") + notification.name, Answer::Code, notification.answer,
+        [](Fixture&, Scratch& s) { s.text = "a repository, named at more length than a short text"; },
+        [call = notification.call](Fixture& f, Scratch& s) { return call(*f.action, s); }));
+  }
+  rows.push_back(Row(
+      "ZEPPLMClientCoreKeyCreation", Answer::Throws, S_OK, Nothing,
+      [](Fixture&, Scratch& s) {
+        s.key = ZEPPLMClientCoreKeyCreation();
+        return long{S_OK};
+      },
+      [](Fixture&, Scratch& s, bool tookEffect) {
+        // A creation out of memory issues nothing: the next key's label follows the last one's.
+        if (tookEffect) {
+          EXPECT_NE("unknown key", ZEPSandbox::KeyLabel(s.key));
+        }
+      }));
   // ---- traces
   rows.push_back(Row("ZEPTrace constructor", Answer::Throws, S_OK, Nothing, [](Fixture&, Scratch& s) {
     s.trace = std::make_unique<ZEPTrace>("a channel, with a name longer than short", "what it traces", ZEPTraModeOn,
