@@ -49,7 +49,7 @@ ZEPString& ZEPString::operator=(ZEPString&& other) noexcept {
 }
 
 ZEPString::~ZEPString() {
-  if (ZEPStringLifetimes::Journaled()) ZEPStringLifetimes::Record("ZEPString::~ZEPString", _bytes);
+  if (ZEPStringLifetimes::Journaled()) ZEPStringLifetimes::RecordEnd("ZEPString::~ZEPString", _bytes);
 }
 
 int ZEPString::GetLengthInChar() const {

@@ -17,7 +17,9 @@ inline bool Journaled() {
 
 // Records the operation with the text as its argument; an issued key shows
 // as its label, never as the key.
-void Record(char const* operation, std::string const& text) noexcept;
+void Record(char const* operation, std::string const& text);
+// The same for a destructor: never throws, an entry lost is counted.
+void RecordEnd(char const* operation, std::string const& text) noexcept;
 
 }  // namespace ZEPStringLifetimes
 

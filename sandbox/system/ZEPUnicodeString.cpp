@@ -89,7 +89,7 @@ ZEPUnicodeString& ZEPUnicodeString::operator=(ZEPUnicodeString&& other) noexcept
 }
 
 ZEPUnicodeString::~ZEPUnicodeString() {
-  if (ZEPStringLifetimes::Journaled()) ZEPStringLifetimes::Record("ZEPUnicodeString::~ZEPUnicodeString", _utf8);
+  if (ZEPStringLifetimes::Journaled()) ZEPStringLifetimes::RecordEnd("ZEPUnicodeString::~ZEPUnicodeString", _utf8);
 }
 
 int ZEPUnicodeString::GetLengthInChar() const {

@@ -74,6 +74,8 @@ struct Scratch {
   std::optional<ZEPString> name;
   ZEPUnicodeString text;
   ZEPUnicodeString key;
+  ZEPUnicodeString replacement;
+  std::optional<ZEPUnicodeString> copy;
   ZEPTime date;
   int size = -1;
 };

@@ -304,6 +304,46 @@ std::vector<EntryPoint> EntryPoints() {
                        ZEPListValZEPIType_var types;
                        return long{f.adapter->ListSupportedTypes(types)};
                      }));
+  rows.push_back(Row(
+      "ZEPIInstance::GetNamedValue", Answer::Throws, S_OK,
+      [](Fixture& f, Scratch& s) {
+        TheValues(f, s);
+        f.instance->SetNamedValue(s.text, s.value);
+      },
+      [](Fixture& f, Scratch& s) {
+        s.item = ZEPIValue_var(f.instance->GetNamedValue(s.text), ZEPAdoptReference());
+        return s.item.Get() != nullptr ? long{S_OK} : long{E_FAIL};
+      }));
+  rows.back().keepsReference = true;
+  // ---- system types, with their lifetimes journaled
+  auto const textsJournaled = [](Fixture&, Scratch& s) {
+    ZEPSandbox::JournalStringLifetimes(true);
+    s.text = "a text with a name in it, longer than a short text";
+    s.key = "name";
+  };
+  auto const textsUnjournaled = [](Fixture&, Scratch&, bool) { ZEPSandbox::JournalStringLifetimes(false); };
+  rows.push_back(Row(
+      "ZEPString constructor", Answer::Throws, S_OK, textsJournaled,
+      [](Fixture&, Scratch& s) {
+        s.name.emplace("V_a_name_longer_than_a_short_text");
+        return long{S_OK};
+      },
+      textsUnjournaled));
+  rows.push_back(Row(
+      "ZEPUnicodeString copy", Answer::Throws, S_OK, textsJournaled,
+      [](Fixture&, Scratch& s) {
+        s.copy.emplace(s.text);
+        return s.copy->GetLengthInChar() == s.text.GetLengthInChar() ? long{S_OK} : long{E_FAIL};
+      },
+      textsUnjournaled));
+  rows.push_back(Row(
+      "ZEPUnicodeString::ReplaceSubString", Answer::Throws, S_OK, textsJournaled,
+      [](Fixture&, Scratch& s) {
+        return s.text.ReplaceSubString(s.key, s.replacement) == 1 ? long{S_OK} : long{E_FAIL};
+      },
+      textsUnjournaled));
+  // The text replaced in is the caller's: out of memory, it is as it was.
+  rows.back().observe = [](Fixture&, Scratch& s) { return std::string("text ") + s.text.ConvertToChar(); };
   // ---- the client core's answers to its own notifications
   struct Notification {
     char const* name;
