@@ -1,11 +1,14 @@
 #include "ZEPSandboxCallers.h"
 
+#include "ZEPSandboxMallocAllocator.h"
+
 #include <dlfcn.h>
 #include <unwind.h>
 
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,15 +30,19 @@ void const* SandboxBase() {
 // What was found of each loaded object seen, by file: a file loaded again,
 // wherever it lands, is the same library, so the list grows only with the
 // files. Never destroyed: the library calls in from its exit list, which may
-// run after this file's statics.
+// run after this file's statics. The list is asked from inside AddRef and
+// Release, where nothing may throw, so it takes its memory from malloc, and
+// a file it has no room for is only not remembered.
+using KeptText = std::basic_string<char, std::char_traits<char>, ZEPSandboxMallocAllocator<char>>;
+
 struct Seen {
-  std::string file;
+  KeptText file;
   bool adaptorLibrary;
 };
 
 struct SeenObjects {
   std::mutex mutex;
-  std::vector<Seen> objects;
+  std::vector<Seen, ZEPSandboxMallocAllocator<Seen>> objects;
 };
 
 SeenObjects& TheSeenObjects() {
@@ -61,7 +68,7 @@ bool DefinesMarker(Dl_info const& info) {
 bool IsAdaptorLibrary(void const* code) {
   Dl_info info{};
   if (dladdr(code, &info) == 0) return false;
-  std::string const file = info.dli_fname != nullptr ? info.dli_fname : "";
+  char const* const file = info.dli_fname != nullptr ? info.dli_fname : "";
   SeenObjects& seen = TheSeenObjects();
   {
     std::lock_guard<std::mutex> lock(seen.mutex);
@@ -70,8 +77,13 @@ bool IsAdaptorLibrary(void const* code) {
     }
   }
   bool const library = DefinesMarker(info);
-  std::lock_guard<std::mutex> lock(seen.mutex);
-  seen.objects.push_back(Seen{file, library});
+  try {
+    Seen found{KeptText(file), library};
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    seen.objects.push_back(std::move(found));
+  } catch (std::bad_alloc const&) {
+    // Found again next time.
+  }
   return library;
 }
 

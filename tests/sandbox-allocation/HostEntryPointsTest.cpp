@@ -113,6 +113,15 @@ std::vector<EntryPoint> EntryPoints() {
         s.object->Release();
         return long{S_OK};
       }));
+  // A dictionary's count changes under the services' lock, with its holder
+  // told apart.
+  rows.push_back(Row(
+      "Release of a dictionary's reference", Answer::Bookkeeping, S_OK,
+      [](Fixture&, Scratch& s) { s.parmDictionary = ZEPCkeGlobalFunctions::GetParmDictionary(); },
+      [](Fixture&, Scratch& s) {
+        s.parmDictionary = nullptr;
+        return long{S_OK};
+      }));
   rows.push_back(Row("IsA", Answer::Bookkeeping, S_OK, Nothing,
                      [](Fixture& f, Scratch&) { return f.part->IsA() != nullptr ? long{S_OK} : long{E_FAIL}; }));
   rows.push_back(Row("GetImpl", Answer::Bookkeeping, S_OK, Nothing, [](Fixture& f, Scratch&) {
