@@ -3,13 +3,17 @@
 // runs.
 
 #include "DispatchTestSupport.h"
+#include "ZEPAllocationFailure.h"
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
 #include "ZEPSandboxTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -452,6 +456,45 @@ TEST_F(ListWalk, StopsAtTheFirstItemOfAnotherKind) {
   EXPECT_EQ((std::vector<std::string>{"1", "2"}), fetched);
   EXPECT_EQ(2, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPICkeParm::GetParmType"));
   EXPECT_TRUE(recorder->Calls().empty());
+}
+
+// A list whose values the host's collection cannot take for want of memory
+// (its growth past a few kilobytes fails) answers the collection's
+// E_OUTOFMEMORY and sets nothing, in every gathered kind.
+TEST_F(ListWalk, OutOfMemoryInTheGatheringAnswersItAndSetsNothing) {
+  struct GatheringCase {
+    char const* attribute;
+    std::function<ZEPIValue_var(int)> make;
+  };
+  GatheringCase const cases[] = {
+      {"V_counts", [](int i) { return ZEPSandbox::MakeInteger(i); }},
+      {"V_lengths", [](int i) { return ZEPSandbox::MakeReal(i + 0.5); }},
+      {"V_flags", [](int i) { return ZEPSandbox::MakeBoolean(static_cast<unsigned char>(i % 2)); }},
+      {"V_names", [](int i) { return ZEPSandbox::MakeString("n" + std::to_string(i)); }},
+  };
+  constexpr int kItems = 5000;  // the collection's growth passes 4 kB in each kind
+  for (GatheringCase const& row : cases) {
+    SCOPED_TRACE(row.attribute);
+    ZEPDispatchRecorder* recorder = MakePart();
+    std::vector<ZEPIValue_var> items;
+    for (int i = 0; i < kItems; ++i) items.push_back(row.make(i));
+    ZEPIValue_var list = ZEPSandbox::MakeList(items);
+    Values const before = Read(row.attribute);
+    ZEPSandbox::SetJournalEnabled(false);
+
+    HRESULT hr = S_OK;
+    {
+      ZEPAllocationFailure::FailAllocationsOfAtLeast(4096);
+      hr = recorder->InitialSetValue(row.attribute, list);
+      ZEPAllocationFailure::Disarm();
+    }
+
+    ZEPSandbox::SetJournalEnabled(true);
+    EXPECT_TRUE(ZEPAllocationFailure::Fired());
+    EXPECT_HR(E_OUTOFMEMORY, hr);
+    EXPECT_TRUE(recorder->Calls().empty()) << ::testing::PrintToString(recorder->Calls());
+    EXPECT_EQ(Describe(before), Describe(Read(row.attribute)));
+  }
 }
 
 // A list whose count is the largest int, over one item, is answered as a

@@ -10,25 +10,27 @@
 namespace {
 
 std::atomic<long> armedAt{0};
+std::atomic<std::size_t> largeFrom{0};
 std::atomic<long> counted{0};
 std::atomic<bool> fired{false};
 
-// Whether this allocation is the one that must fail.
-bool FailsNow() {
+// Whether this allocation is one that must fail.
+bool FailsNow(std::size_t size) {
   long const armed = armedAt.load(std::memory_order_acquire);
+  std::size_t const large = largeFrom.load(std::memory_order_acquire);
   long const n = counted.fetch_add(1, std::memory_order_acq_rel) + 1;
-  if (armed == 0 || n != armed) return false;
+  if ((armed == 0 || n != armed) && (large == 0 || size < large)) return false;
   fired.store(true, std::memory_order_release);
   return true;
 }
 
 void* Allocate(std::size_t size) noexcept {
-  if (FailsNow()) return nullptr;
+  if (FailsNow(size)) return nullptr;
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
-  if (FailsNow()) return nullptr;
+  if (FailsNow(size)) return nullptr;
   std::size_t const align = static_cast<std::size_t>(alignment);
   std::size_t const rounded = (size + align - 1) / align * align;
   return std::aligned_alloc(align, rounded == 0 ? align : rounded);
@@ -44,8 +46,15 @@ void FailAllocation(long k) {
   armedAt.store(k, std::memory_order_release);
 }
 
+void FailAllocationsOfAtLeast(std::size_t bytes) {
+  fired.store(false, std::memory_order_release);
+  counted.store(0, std::memory_order_release);
+  largeFrom.store(bytes, std::memory_order_release);
+}
+
 void Disarm() {
   armedAt.store(0, std::memory_order_release);
+  largeFrom.store(0, std::memory_order_release);
 }
 
 long AllocationsSinceArmed() {

@@ -1,6 +1,8 @@
 #ifndef ZEPAllocationFailure_h
 #define ZEPAllocationFailure_h
 
+#include <cstddef>
+
 // Fails one allocation of the whole process on purpose: the test program
 // that links ZEPAllocationFailure replaces every form of operator new, so
 // the library's allocations, the host's and the test's own all count.
@@ -15,6 +17,11 @@ namespace ZEPAllocationFailure {
 // Arms the failure of the `k`-th allocation from now (k >= 1) and restarts
 // the count.
 void FailAllocation(long k);
+
+// Fails every allocation of at least `bytes` from now on, until Disarm: a
+// way to reach one large allocation (a collection grown past a size) without
+// counting the small ones before it.
+void FailAllocationsOfAtLeast(std::size_t bytes);
 
 // No allocation fails from now on; the count goes on.
 void Disarm();
