@@ -13,6 +13,7 @@
 #include "ZEPUnicodeString.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -47,7 +48,17 @@ std::vector<Item> ItemsOf(ZEPCollection<Item> const& collection) {
 template <class Item>
 class Collections : public ::testing::Test {};
 using ItemTypes = ::testing::Types<int, double, ZEPBoolean, ZEPUnicodeString>;
-TYPED_TEST_SUITE(Collections, ItemTypes);
+// Names each case after its item type.
+struct ItemTypeName {
+  template <class Item>
+  static std::string GetName(int) {
+    if (std::is_same<Item, int>::value) return "Integers";
+    if (std::is_same<Item, double>::value) return "Reals";
+    if (std::is_same<Item, ZEPBoolean>::value) return "Booleans";
+    return "Texts";
+  }
+};
+TYPED_TEST_SUITE(Collections, ItemTypes, ItemTypeName);
 
 // Appends with every allocation failing: each append that needs memory (to
 // grow, or to copy a text) answers E_OUTOFMEMORY and leaves the items as
