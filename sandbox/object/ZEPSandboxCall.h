@@ -63,10 +63,10 @@ class ZEPSandboxJournalMark {
   long _next;
 };
 
-// An operation that answers a code: E_OUTOFMEMORY when its work ran out of
-// memory, with nothing changed.
-template <class Work>
-HRESULT ZEPSandboxAnswer(Work&& work) noexcept {
+// An operation that answers a code of type Code: E_OUTOFMEMORY when its work
+// ran out of memory, with nothing changed.
+template <class Code, class Work>
+Code ZEPSandboxAnswerAs(Work&& work) noexcept {
   ZEPSandboxJournalMark const mark;
   try {
     return work();
@@ -76,16 +76,15 @@ HRESULT ZEPSandboxAnswer(Work&& work) noexcept {
   }
 }
 
+template <class Work>
+HRESULT ZEPSandboxAnswer(Work&& work) noexcept {
+  return ZEPSandboxAnswerAs<HRESULT>(static_cast<Work&&>(work));
+}
+
 // The same for the operation that answers a long.
 template <class Work>
 long ZEPSandboxAnswerWide(Work&& work) noexcept {
-  ZEPSandboxJournalMark const mark;
-  try {
-    return work();
-  } catch (std::bad_alloc const&) {
-    mark.Undo();
-    return E_OUTOFMEMORY;
-  }
+  return ZEPSandboxAnswerAs<long>(static_cast<Work&&>(work));
 }
 
 // An operation that has no code to answer (a constructor, a value returned,
