@@ -20,34 +20,18 @@ using namespace ZEPContract;
 using ZEPHostSetup::Date;
 using ZEPHostSetup::Scalar;
 
-std::optional<std::vector<Scalar>> Values(std::vector<Scalar> values) {
-  return values;
-}
-
-ZEPTime TimeAt(long long seconds) {
-  ZEPTime time;
-  time.Settime_t(seconds);
-  return time;
-}
-
-class ClientCoreCollections : public ClientCore {
+class ClientCoreCollections : public ClientCorePart {
  protected:
   void SetUp() override {
-    ClientCore::SetUp();
-    part = MakePart();
-    ASSERT_TRUE(part != nullptr);
-    entity = QueryFace<ZEPIPLMClientCoreSpecializedEntity>(part);
-    ASSERT_NE(nullptr, entity);
+    ClientCorePart::SetUp();
     manager.reset(new ZEPPLMClientCoreAttrMgr(entity, Key()));
   }
 
   void TearDown() override {
     manager.reset();
-    if (entity != nullptr) entity->Release();
+    ClientCorePart::TearDown();
   }
 
-  ZEPBaseUnknown_var part;
-  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
   std::unique_ptr<ZEPPLMClientCoreAttrMgr> manager;
 };
 

@@ -19,30 +19,8 @@ namespace {
 using namespace ZEPContract;
 using ZEPHostSetup::Scalar;
 
-std::optional<std::vector<Scalar>> Values(std::vector<Scalar> values) {
-  return values;
-}
-
-ZEPTime TimeAt(long long seconds) {
-  ZEPTime time;
-  time.Settime_t(seconds);
-  return time;
-}
-
-class ClientCoreAttributes : public ClientCore {
+class ClientCoreAttributes : public ClientCorePart {
  protected:
-  void SetUp() override {
-    ClientCore::SetUp();
-    part = MakePart();
-    ASSERT_TRUE(part != nullptr);
-    entity = QueryFace<ZEPIPLMClientCoreSpecializedEntity>(part);
-    ASSERT_NE(nullptr, entity);
-  }
-
-  void TearDown() override {
-    if (entity != nullptr) entity->Release();
-  }
-
   // Every single-valued attribute written, through the setup.
   void WriteStartingValues() {
     ASSERT_TRUE(Host().WriteAttribute(part, "V_flag", {static_cast<unsigned char>(1)}));
@@ -52,9 +30,6 @@ class ClientCoreAttributes : public ClientCore {
     ASSERT_TRUE(Host().WriteAttribute(part, "V_date", {ZEPHostSetup::Date{100}}));
     ASSERT_TRUE(Host().WriteAttribute(part, "V_counts", {1, 2}));
   }
-
-  ZEPBaseUnknown_var part;
-  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
 };
 
 // Each kind's write stores the value, which its read and the host's own

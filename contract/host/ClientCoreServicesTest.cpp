@@ -21,23 +21,7 @@ namespace {
 using namespace ZEPContract;
 using ZEPHostSetup::Scalar;
 
-class ClientCoreServices : public ClientCore {
- protected:
-  void SetUp() override {
-    ClientCore::SetUp();
-    part = MakePart();
-    ASSERT_TRUE(part != nullptr);
-    entity = QueryFace<ZEPIPLMClientCoreSpecializedEntity>(part);
-    ASSERT_NE(nullptr, entity);
-  }
-
-  void TearDown() override {
-    if (entity != nullptr) entity->Release();
-  }
-
-  ZEPBaseUnknown_var part;
-  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
-};
+class ClientCoreServices : public ClientCorePart {};
 
 // The base entity comes with one reference, which the caller gives back.
 TEST_F(ClientCoreServices, GetBaseEntityHandsOutACountedEntity) {

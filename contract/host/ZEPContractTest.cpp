@@ -19,6 +19,16 @@ ZEPUnicodeString const& Key() {
   return registered.key;
 }
 
+std::optional<std::vector<ZEPHostSetup::Scalar>> Values(std::vector<ZEPHostSetup::Scalar> values) {
+  return values;
+}
+
+ZEPTime TimeAt(long long seconds) {
+  ZEPTime time;
+  time.Settime_t(seconds);
+  return time;
+}
+
 }  // namespace ZEPContract
 
 void HostContractTest::SetUp() {
@@ -47,4 +57,17 @@ ZEPBaseUnknown_var HostContractTest::MakePart(ZEPHostSetup::Faces const& faces) 
       {ZEPHostSetup::MakeExtension<InstanceExtension, ZEPKweInstanceExtensionAdapter>(kInstanceExtension),
        ZEPHostSetup::MakeExtension<ActionExtension, ZEPPLMClientCoreInformSEOnActionAdaptor>(kActionExtension)},
       faces);
+}
+
+void ClientCorePart::SetUp() {
+  ClientCore::SetUp();
+  part = MakePart();
+  ASSERT_TRUE(part != nullptr);
+  entity = ZEPContract::QueryFace<ZEPIPLMClientCoreSpecializedEntity>(part);
+  ASSERT_NE(nullptr, entity);
+}
+
+void ClientCorePart::TearDown() {
+  if (entity != nullptr) entity->Release();
+  entity = nullptr;
 }

@@ -10,17 +10,21 @@
 #include "ZEPContractResult.h"
 #include "ZEPHostSetup.h"
 #include "ZEPIID.h"
+#include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPKweInstanceExtensionAdapter.h"
 #include "ZEPPLMClientCoreInformSEOnActionAdaptor.h"
 #include "ZEPResult.h"
+#include "ZEPTime.h"
 #include "ZEPUnicodeString.h"
 #include "ZEPVar.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace ZEPContract {
 
@@ -57,6 +61,12 @@ Interface* QueryFace(ZEPBaseUnknown* object) {
   return static_cast<Interface*>(face);
 }
 
+// An attribute's values as the setup reads them back, for comparing.
+std::optional<std::vector<ZEPHostSetup::Scalar>> Values(std::vector<ZEPHostSetup::Scalar> values);
+
+// The time `seconds` after 1970-01-01 00:00:00 UTC.
+ZEPTime TimeAt(long long seconds);
+
 }  // namespace ZEPContract
 
 // Every test starts from a host reset, with the suite's late type declared.
@@ -85,5 +95,17 @@ class SystemTypes : public HostContractTest {};
 class ClientCore : public HostContractTest {};
 class KnowledgeLayer : public HostContractTest {};
 class Traces : public HostContractTest {};
+
+// A client-core suite's part and its specialized entity, counted; the entity
+// is released when the test ends, after whatever a derived fixture made on
+// it is gone.
+class ClientCorePart : public ClientCore {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ZEPBaseUnknown_var part;
+  ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
+};
 
 #endif
