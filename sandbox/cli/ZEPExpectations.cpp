@@ -185,7 +185,7 @@ class Checker {
   // expected one.
   void CheckJournal(ExpectedJournal const& expected, StepOutcome const& step, std::string const& what) {
     ++_report.expectationsChecked;
-    std::vector<ZEPSandbox::JournalEntry> journal = ShownJournal(step, JournalDetail::Calls);
+    std::vector<ZEPSandbox::JournalEntry> const& journal = step.journal;
     std::vector<ExpectedHostCall> const& calls = expected.calls;
     std::optional<ExpectationFailure> unmet;
     auto missing = [&](ExpectedHostCall const& call, std::string const& where) {

@@ -67,15 +67,6 @@ bool IsCounting(ZEPSandbox::JournalEntry const& entry) {
   return entry.operation == "ZEPBaseUnknown::AddRef" || entry.operation == "ZEPBaseUnknown::Release";
 }
 
-std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, JournalDetail detail) {
-  std::vector<ZEPSandbox::JournalEntry> shown;
-  if (detail == JournalDetail::None) return shown;
-  for (ZEPSandbox::JournalEntry const& entry : step.journal) {
-    if (detail == JournalDetail::All || !IsCounting(entry)) shown.push_back(entry);
-  }
-  return shown;
-}
-
 std::vector<std::string> TakeMisuse(LabelNames const& labels) {
   std::vector<std::string> misuse;
   // A bare label is a Release below zero; the sandbox says why it refused

@@ -5,6 +5,7 @@
 // object is named as the scenario names it (see LabelNames).
 
 #include "ZEPExtensionCatalog.h"
+#include "ZEPJournalSpill.h"
 #include "ZEPModuleExceptions.h"
 #include "ZEPResult.h"
 #include "ZEPSandbox.h"
@@ -13,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,9 +33,13 @@ struct StepOutcome {
   std::optional<nlohmann::json> out;
   bool outIsReal = false;  // `out` holds reals in the form of RealJson
   std::optional<std::string> note;
-  // Kept only as far as the report shows it or the step's expectations read
-  // it: the host calls the call made, in order, and the events it logged.
+  // The host calls the call made, in order, without AddRef and Release:
+  // kept only for a step whose expectations read them.
   std::vector<ZEPSandbox::JournalEntry> journal;
+  // The journal as the report shows it, for a step that ran under --journal
+  // or --journal-all; let go once the step's report is written.
+  std::shared_ptr<JournalSpill> shownJournal;
+  // The events it logged.
   std::vector<ZEPSandbox::Event> events;
   // For a step that expects its events: where they stand among the run's,
   // from the first to before the second; CollectReport fills `events`.
@@ -136,7 +143,6 @@ enum class JournalDetail { None, Calls, All };
 
 // AddRef and Release: what the journal leaves out unless every entry is asked for.
 bool IsCounting(ZEPSandbox::JournalEntry const& entry);
-std::vector<ZEPSandbox::JournalEntry> ShownJournal(StepOutcome const& step, JournalDetail detail);
 
 // The text report in three parts, so that each step's lines are written as
 // the step ends: the head (scenario, library, key) and the steps' heading;
@@ -147,8 +153,10 @@ class TextStepWriter {
   TextStepWriter(std::vector<std::string> const& calls, JournalDetail journal);
   void Head(RunReport const& report, std::ostream& out) const;
   // `records`: every record so far; those of this step are behind the ones
-  // an earlier step's lines showed.
-  void Step(StepOutcome const& step, std::vector<ExtensionRecord> const& records, std::ostream& out);
+  // an earlier step's lines showed. `drain` is called every few thousand
+  // journal entries, to let the text written so far go.
+  void Step(StepOutcome const& step, std::vector<ExtensionRecord> const& records, std::ostream& out,
+            std::function<void()> const& drain);
 
  private:
   std::vector<std::size_t> _widths;
@@ -157,7 +165,24 @@ class TextStepWriter {
   std::size_t _recordsShown = 0;
 };
 void WriteTextRest(RunReport const& report, std::ostream& out);
-void WriteJsonReport(RunReport const& report, JournalDetail journal, int exitCode, std::ostream& out);
+
+// The JSON report in three parts, so that no long journal is held whole: the
+// members before the steps; each step as it ends, its journal read back from
+// its file with `drain` called every few thousand entries (to let the text
+// written so far go); the rest once the run is over. The parts together are
+// the one document, byte for byte as it is when written whole.
+class JsonReportWriter {
+ public:
+  explicit JsonReportWriter(JournalDetail journal) : _journal(journal) {}
+  void Head(RunReport const& report, std::ostream& out) const;
+  void Step(StepOutcome const& step, std::vector<ExtensionRecord> const& records, std::ostream& out,
+            std::function<void()> const& drain);
+  void Rest(RunReport const& report, int exitCode, std::ostream& out) const;
+
+ private:
+  JournalDetail _journal;
+  std::size_t _steps = 0;
+};
 
 }  // namespace ZEPCli
 

@@ -3,6 +3,7 @@
 #include "ZEPExtensionCatalog.h"
 #include "ZEPExtensionModules.h"
 #include "ZEPFatalSignals.h"
+#include "ZEPJournalSpill.h"
 #include "ZEPLoadedModule.h"
 #include "ZEPPackageVersions.h"
 #include "ZEPRunReport.h"
@@ -169,13 +170,24 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   // that a module that ends the process leaves the report of every step
   // before. Through HideKeys: whatever text a step, an extension or the
   // library made of a key (a value read, an attribute's final state), the
-  // report shows its label. The JSON document is written whole at the end.
+  // report shows its label. The JSON document is written the same way to a
+  // temporary file, which is copied out whole at the end: a long journal is
+  // never held in memory, and a run cut short leaves no document cut short.
+  std::optional<TemporaryFile> jsonBody;
+  if (line.json) jsonBody.emplace("the JSON report");
   auto emit = [&](std::ostringstream& written) {
-    out << ZEPSandbox::HideKeys(written.str());
-    out.flush();
+    std::string const hidden = ZEPSandbox::HideKeys(written.str());
     written.str(std::string());
+    if (jsonBody) {
+      jsonBody->Write(hidden);
+      return;
+    }
+    out << hidden;
+    out.flush();
   };
   std::ostringstream written;
+  auto drain = [&] { emit(written); };
+  JsonReportWriter json(line.journal);
   int exitCode = kExitSuccess;
   {
     PreparedScenario prepared;
@@ -212,16 +224,21 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     for (StepSpec const& step : scenario->steps) calls.push_back(CallText(step));
     TextStepWriter text(calls, line.journal);
     std::vector<std::string>().swap(calls);
-    if (!line.json) {
+    if (line.json) {
+      json.Head(report, written);
+    } else {
       text.Head(report, written);
-      emit(written);
     }
+    emit(written);
     ZEPSandbox::LedgerMark mark = ZEPSandbox::MarkLedger();
     ZEPSandbox::TakeFaultsFired();  // only the steps' faults are answered for
     std::vector<StepOutcome> steps =
         RunSteps(*scenario, prepared, modules.library, records, line.journal, [&](StepOutcome const& step) {
-          if (line.json) return;
-          text.Step(step, records.All(), written);
+          if (line.json) {
+            json.Step(step, records.All(), written, drain);
+          } else {
+            text.Step(step, records.All(), written, drain);
+          }
           emit(written);
         });
     std::vector<bool> faultsFired = FaultsFired(*scenario, steps, ZEPSandbox::TakeFaultsFired());
@@ -247,13 +264,17 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
     exitCode = kExitExpectationsFailed;
   }
   if (line.json) {
-    WriteJsonReport(report, line.journal, exitCode, written);
+    json.Rest(report, exitCode, written);
   } else {
     WriteTextRest(report, written);
   }
   // Out of the process before the first module unloads: a module whose
   // static destructors crash must not take the report with it.
   emit(written);
+  if (jsonBody) {
+    jsonBody->CopyTo(out);
+    out.flush();
+  }
   return exitCode;
 }
 

@@ -1,6 +1,7 @@
 #include "ZEPStepRunner.h"
 
 #include "ZEPFatalSignals.h"
+#include "ZEPSandboxRecording.h"
 #include "ZEPTextForms.h"
 
 namespace ZEPCli {
@@ -56,26 +57,6 @@ std::string CallText(StepSpec const& step) {
 
 namespace {
 
-std::vector<ZEPSandbox::JournalEntry> Kept(std::vector<ZEPSandbox::JournalEntry> const& journal, JournalDetail kept,
-                                           LabelNames const& labels) {
-  std::vector<ZEPSandbox::JournalEntry> entries;
-  if (kept == JournalDetail::None) return entries;
-  // AddRef and Release are most of a journal; a step that does not show
-  // them need not hold them.
-  for (ZEPSandbox::JournalEntry entry : journal) {
-    if (kept == JournalDetail::Calls && IsCounting(entry)) continue;
-    entry.object = labels.Translate(entry.object);
-    entry.detail = labels.Translate(entry.detail);
-    entries.push_back(std::move(entry));
-  }
-  return entries;
-}
-
-JournalDetail KeptJournal(StepSpec const& step, JournalDetail shown) {
-  if (shown == JournalDetail::None && step.expect.journal) return JournalDetail::Calls;
-  return shown;
-}
-
 // The object the step calls or passes that was not made, if any: the step
 // cannot run.
 std::string UnmadeObjectOf(StepSpec const& step, PreparedScenario const& prepared) {
@@ -129,8 +110,14 @@ void RunCall(StepContext& context, Family family) {
 }  // namespace
 
 StepContext::StepContext(StepSpec const& step, std::string const& extension, PreparedScenario const& prepared,
-                         LoadedModule const& library, JournalDetail kept, StepOutcome& outcome)
-    : _step(step), _extension(extension), _prepared(prepared), _library(library), _kept(kept), _outcome(outcome) {}
+                         LoadedModule const& library, JournalDetail shown, StepOutcome& outcome)
+    : _step(step),
+      _extension(extension),
+      _prepared(prepared),
+      _library(library),
+      _shown(shown),
+      _expected(step.expect.journal.has_value()),
+      _outcome(outcome) {}
 
 ZEPIValue* StepContext::Value(char const* field) const {
   return _prepared.Value(Get<ValueSpec>(field));
@@ -158,16 +145,18 @@ HRESULT StepContext::Invoke(std::function<HRESULT()> const& call) {
 }
 
 void StepContext::InvokeWithoutResult(std::function<void()> const& call) {
-  if (_kept == JournalDetail::None) {
+  if (_shown == JournalDetail::None && !_expected) {
     call();
     return;
   }
   ZEPSandbox::ClearJournal();
+  ZEPSandboxRecording::SetJournalSink([this](std::vector<ZEPSandbox::JournalEntry>& entries) { Take(entries); });
   ZEPSandbox::SetCallsJournaled(true);
   // A call that throws keeps the host calls it made before it threw.
   auto finish = [&] {
     ZEPSandbox::SetCallsJournaled(false);
-    _outcome.journal = Kept(ZEPSandbox::Journal(), _kept, _prepared.labels);
+    ZEPSandboxRecording::FlushJournal();
+    ZEPSandboxRecording::SetJournalSink(nullptr);
     ZEPSandbox::ClearJournal();
   };
   try {
@@ -177,6 +166,30 @@ void StepContext::InvokeWithoutResult(std::function<void()> const& call) {
     throw;
   }
   finish();
+}
+
+// Runs inside the sandbox's journal sink, which must not throw: a failure is
+// kept for RethrowJournalFailure, and the entries after it are not taken.
+void StepContext::Take(std::vector<ZEPSandbox::JournalEntry>& entries) noexcept {
+  if (_journalFailure) return;
+  try {
+    for (ZEPSandbox::JournalEntry& entry : entries) {
+      // AddRef and Release are most of a journal; only the report's every
+      // entry shows them, and no expectation reads them.
+      bool const counting = IsCounting(entry);
+      if (counting && _shown != JournalDetail::All) continue;
+      entry.object = _prepared.labels.Translate(entry.object);
+      entry.detail = _prepared.labels.Translate(entry.detail);
+      if (_outcome.shownJournal) _outcome.shownJournal->Add(entry);
+      if (_expected && !counting) _outcome.journal.push_back(std::move(entry));
+    }
+  } catch (...) {
+    _journalFailure = std::current_exception();
+  }
+}
+
+void StepContext::RethrowJournalFailure() const {
+  if (_journalFailure) std::rethrow_exception(_journalFailure);
 }
 
 void StepContext::Out(nlohmann::json out) {
@@ -211,7 +224,10 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
                  (origin ? ", on " + OriginText(*origin) : std::string()));
       records.SetStep(outcome.number);
       std::size_t const eventsBefore = step.expect.events ? ZEPSandbox::EventCount() : 0;
-      StepContext context(step, prepared.stepExtensions[index], prepared, library, KeptJournal(step, shown), outcome);
+      // Made before the step runs: a temporary file that cannot be made is
+      // the run's failure, not the module's.
+      if (shown != JournalDetail::None) outcome.shownJournal = std::make_shared<JournalSpill>();
+      StepContext context(step, prepared.stepExtensions[index], prepared, library, shown, outcome);
       try {
         RunCall(context, step.call->family);
       } catch (...) {
@@ -221,12 +237,15 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
         std::string& what = outcome.thrown->exception.what;
         what = prepared.labels.Translate(ZEPSandbox::HideKeys(what));
       }
+      context.RethrowJournalFailure();
       records.SetStep(0);
       NowRunning("between the steps, after step " + std::to_string(outcome.number));
       outcome.misuse = TakeMisuse(prepared.labels);
       if (step.expect.events) outcome.eventsLogged = std::make_pair(eventsBefore, ZEPSandbox::EventCount());
     }
     ended(outcome);
+    // The reports have written the journal shown; its file goes.
+    outcome.shownJournal.reset();
     outcomes.push_back(std::move(outcome));
   }
   return outcomes;

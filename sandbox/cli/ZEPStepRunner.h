@@ -12,6 +12,7 @@
 #include "ZEPScenario.h"
 #include "ZEPScenarioSetup.h"
 
+#include <exception>
 #include <functional>
 
 namespace ZEPCli {
@@ -19,9 +20,11 @@ namespace ZEPCli {
 // What a call's implementation reads and writes.
 class StepContext {
  public:
-  // `kept`: how much of the call's journal the outcome keeps.
+  // `shown`: the journal the report shows, which the outcome's shownJournal
+  // receives when there is one; the step's own journal expectation has the
+  // calls kept in the outcome's journal as well.
   StepContext(StepSpec const& step, std::string const& extension, PreparedScenario const& prepared,
-              LoadedModule const& library, JournalDetail kept, StepOutcome& outcome);
+              LoadedModule const& library, JournalDetail shown, StepOutcome& outcome);
 
   bool Has(char const* field) const { return _step.arguments.count(field) != 0; }
   std::string const& Text(char const* field) const { return Get<std::string>(field); }
@@ -43,17 +46,25 @@ class StepContext {
   LoadedModule const& Library() const { return _library; }
   LabelNames const& Labels() const { return _prepared.labels; }
 
-  // Makes the host call, journaled only when the outcome keeps its journal.
-  // Only what runs inside it is the step's journal: a call's preparation and
-  // the reading of its out-values stay out of it.
+  // Makes the host call, journaled only when the report shows its journal or
+  // the step expects it; a step's call is made once. Only what runs inside
+  // it is the step's journal: a call's preparation and the reading of its
+  // out-values stay out of it. The entries reach the outcome as the sandbox
+  // hands them over, while the call runs, so that a long journal is never
+  // held whole.
   HRESULT Invoke(std::function<HRESULT()> const& call);
   // The same for an operation that answers no result code.
   void InvokeWithoutResult(std::function<void()> const& call);
   void Out(nlohmann::json out);
   // An out-value of reals, each in the form of RealJson.
   void RealsOut(nlohmann::json out);
+  // What went wrong while the journal was taken (a temporary file that could
+  // not be written, memory), as the run's failure.
+  void RethrowJournalFailure() const;
 
  private:
+  void Take(std::vector<ZEPSandbox::JournalEntry>& entries) noexcept;
+
   template <class Type>
   Type const& Get(char const* field) const {
     return std::get<Type>(_step.arguments.at(field));
@@ -63,8 +74,10 @@ class StepContext {
   std::string const& _extension;
   PreparedScenario const& _prepared;
   LoadedModule const& _library;
-  JournalDetail _kept;
+  JournalDetail _shown;
+  bool _expected;
   StepOutcome& _outcome;
+  std::exception_ptr _journalFailure;
 };
 
 // The calls of each family; each answers false for a name it does not have.

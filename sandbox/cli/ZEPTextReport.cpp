@@ -28,18 +28,31 @@ void Heading(std::ostream& out, std::string const& title) {
   out << '\n' << title << '\n';
 }
 
-void WriteJournal(std::vector<ZEPSandbox::JournalEntry> const& journal, std::string const& indent, std::ostream& out) {
-  if (journal.empty()) {
+// How many journal rows are written between two drains.
+std::size_t const kRowsDrained = 4096;
+
+// Read back from the step's file: the columns are as wide as the entries'
+// widths measured as they were kept.
+void WriteJournal(JournalSpill* journal, std::string const& indent, std::ostream& out,
+                  std::function<void()> const& drain) {
+  if (journal == nullptr || journal->Size() == 0) {
     out << indent << "no host calls\n";
     return;
   }
-  TextTable table({"#", "host call", "object", "argument", "detail", "result"});
-  for (std::size_t index = 0; index < journal.size(); ++index) {
-    ZEPSandbox::JournalEntry const& entry = journal[index];
-    table.Add({std::to_string(index + 1), entry.operation, entry.object, entry.argument, entry.detail,
-               entry.result ? ResultText(entry.result) : std::string()});
+  std::vector<std::string> const headings{"#", "host call", "object", "argument", "detail", "result"};
+  std::vector<std::size_t> widths{std::max(TextTable::Width(headings[0]), std::to_string(journal->Size()).size())};
+  for (std::size_t column = 0; column < JournalSpill::kMeasured; ++column) {
+    widths.push_back(std::max(TextTable::Width(headings[column + 1]), journal->Widths()[column]));
   }
-  table.Print(out, indent);
+  out << TextTable::Row(headings, widths, indent) << '\n';
+  std::size_t number = 0;
+  journal->ForEach([&](ZEPSandbox::JournalEntry const& entry) {
+    out << TextTable::Row({std::to_string(++number), entry.operation, entry.object, entry.argument, entry.detail,
+                           EntryResultText(entry)},
+                          widths, indent)
+        << '\n';
+    if (number % kRowsDrained == 0) drain();
+  });
 }
 
 std::string AttributeText(AttributeOutcome const& attribute) {
@@ -190,7 +203,8 @@ void TextStepWriter::Head(RunReport const& report, std::ostream& out) const {
   out << TextTable::Row({"#", "call", "result", "out"}, _widths, "  ") << '\n';
 }
 
-void TextStepWriter::Step(StepOutcome const& step, std::vector<ExtensionRecord> const& records, std::ostream& out) {
+void TextStepWriter::Step(StepOutcome const& step, std::vector<ExtensionRecord> const& records, std::ostream& out,
+                          std::function<void()> const& drain) {
   std::string shownOut;
   if (step.out) shownOut = step.outIsReal ? RealsText(*step.out) : Shown(*step.out);
   std::string result = step.thrown ? "threw" : !step.notRunFor.empty() ? "not run" : ResultText(step.result);
@@ -207,7 +221,7 @@ void TextStepWriter::Step(StepOutcome const& step, std::vector<ExtensionRecord> 
     if (record.step == step.number) out << indent << "recorded: " << ExtensionCallText(record) << '\n';
   }
   if (_journal != JournalDetail::None && step.notRunFor.empty()) {
-    WriteJournal(ShownJournal(step, _journal), indent, out);
+    WriteJournal(step.shownJournal.get(), indent, out, drain);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <mutex>
 #include <unordered_set>
@@ -26,13 +27,24 @@ std::atomic<int> injectedFaults{0};
 
 namespace {
 
+// How many settled entries are held before they are handed to a sink.
+std::size_t const kHandedBatch = 4096;
+
 struct Journal {
   std::mutex mutex;
   std::vector<ZEPSandbox::JournalEntry> entries;
-  long dropped = 0;  // entries cleared before the first one held
+  long dropped = 0;  // entries cleared or handed over before the first one held
   // dropped + entries.size(), written under the mutex, read without it by
   // the marks of the calls.
   std::atomic<long> next{0};
+  // The journaled calls not ended yet, on every thread: while any is, the
+  // entries held may still change.
+  long open = 0;
+  // Taken before `mutex` and held while the sink runs, so that batches
+  // reach it in the order they left the journal.
+  std::mutex sinkMutex;
+  JournalSink sink;
+  bool sinkSet = false;  // under `mutex`
 };
 
 Journal& TheJournal() {
@@ -143,16 +155,68 @@ ZEPSandbox::LostRecords TakeLost() noexcept {
   return taken;
 }
 
+namespace {
+
 // Keys are hidden before the journal's lock is taken: the client core takes
-// its own.
-long Append(ZEPSandbox::JournalEntry entry) {
+// its own. `opens`: the entry is a call's, open until CloseCall.
+long AppendEntry(ZEPSandbox::JournalEntry entry, bool opens) {
   for (std::string* text : {&entry.object, &entry.argument, &entry.detail}) ZEPSandboxHideKeysIn(*text);
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mutex);
   journal.entries.push_back(std::move(entry));
+  if (opens) ++journal.open;
   long const next = journal.dropped + static_cast<long>(journal.entries.size());
   journal.next.store(next, std::memory_order_relaxed);
   return next - 1;
+}
+
+// Moves the entries held to the sink: all of them, or, unless `all`, only
+// once no call is open and a batch is held.
+void Hand(bool all) noexcept {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> order(journal.sinkMutex);
+  std::vector<ZEPSandbox::JournalEntry> batch;
+  {
+    std::lock_guard<std::mutex> lock(journal.mutex);
+    if (!journal.sinkSet || journal.entries.empty()) return;
+    if (!all && (journal.open != 0 || journal.entries.size() < kHandedBatch)) return;
+    batch.swap(journal.entries);
+    journal.dropped += static_cast<long>(batch.size());
+  }
+  try {
+    journal.sink(batch);
+  } catch (...) {
+    for (std::size_t i = 0; i < batch.size(); ++i) CountLost(Lost::JournalEntry);
+  }
+}
+
+void CloseCall() noexcept {
+  Journal& journal = TheJournal();
+  bool settled = false;
+  {
+    std::lock_guard<std::mutex> lock(journal.mutex);
+    settled = --journal.open == 0 && journal.sinkSet && journal.entries.size() >= kHandedBatch;
+  }
+  if (settled && std::uncaught_exceptions() == 0) Hand(false);
+}
+
+}  // namespace
+
+long Append(ZEPSandbox::JournalEntry entry) {
+  return AppendEntry(std::move(entry), false);
+}
+
+void SetJournalSink(JournalSink sink) {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> order(journal.sinkMutex);
+  bool const set = static_cast<bool>(sink);
+  journal.sink = std::move(sink);
+  std::lock_guard<std::mutex> lock(journal.mutex);
+  journal.sinkSet = set;
+}
+
+void FlushJournal() {
+  Hand(true);
 }
 
 long NextEntry() noexcept {
@@ -163,7 +227,9 @@ long NextEntry() noexcept {
 void CutEntries(long from) noexcept {
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mutex);
-  if (from < journal.dropped) return;
+  // Entries cleared or handed over are gone already; those held from
+  // `from` on go.
+  if (from < journal.dropped) from = journal.dropped;
   std::size_t const kept = static_cast<std::size_t>(from - journal.dropped);
   if (kept >= journal.entries.size()) return;
   journal.entries.erase(journal.entries.begin() + static_cast<std::ptrdiff_t>(kept), journal.entries.end());
@@ -346,14 +412,16 @@ ZEPSandboxCall::ZEPSandboxCall(char const* operation, std::string const& object,
   // The entry, which may run out of memory, before the faults are counted,
   // which cannot.
   if (journalOn.load(std::memory_order_relaxed)) {
-    _entry = Append(ZEPSandbox::JournalEntry{operation, object, argument, detail, {}});
+    _entry = AppendEntry(ZEPSandbox::JournalEntry{operation, object, argument, detail, {}}, true);
   }
   if (injectedFaults.load(std::memory_order_relaxed) != 0) {
     _faulted = MatchFault(operation, argument, _code, _takesEffect);
   }
 }
 
-ZEPSandboxCall::~ZEPSandboxCall() = default;
+ZEPSandboxCall::~ZEPSandboxCall() {
+  if (_entry >= 0) ZEPSandboxRecording::CloseCall();
+}
 
 bool ZEPSandboxCall::Refused() const {
   if (!_faulted || _takesEffect) return false;

@@ -9,6 +9,7 @@
 #include "ZEPSandbox.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,20 @@ void SetResult(long entry, long result);
 void SetDetail(long entry, std::string const& detail);
 std::vector<ZEPSandbox::JournalEntry> Entries();
 void ClearEntries();
+
+// For zep-sandbox, which writes a long journal out rather than hold it. While
+// a sink is set, the entries that no host call can change any more are handed
+// to it, in order, and leave the journal (Entries no longer answers them, and
+// their numbers stay taken): whenever the last journaled call open on any
+// thread ends, once a batch of them is held, and on FlushJournal. A call
+// ending by an exception hands nothing, so that the entries a failed call
+// takes back are still held. The sink runs under a lock of its own only; it
+// must neither call the sandbox nor throw (a batch it throws out of is
+// counted as lost). An empty sink ends the handing.
+using JournalSink = std::function<void(std::vector<ZEPSandbox::JournalEntry>& entries)>;
+ZEP_SANDBOX_API void SetJournalSink(JournalSink sink);
+// Hands every entry held to the sink, those of calls still open included.
+ZEP_SANDBOX_API void FlushJournal();
 
 // Counts the call against every injected fault of that operation and
 // argument; answers the first fault that fires, if any.
