@@ -39,7 +39,7 @@ HRESULT WithAttributeCollection(ZEPBaseUnknown& self, ZEPString const& name, Wor
 void RemoveAppended(ZEPPLMClientCoreAttrCollection& collection, int oldCount, int appended) {
   int size = 0;
   if (FAILED(collection.GetSize(size))) return;
-  for (int removed = 0; size > oldCount && removed < appended; ++removed) {
+  for (int takenOut = 0; size > oldCount && takenOut < appended; ++takenOut) {
     collection.Remove(size);
     int sizeAfter = 0;
     if (FAILED(collection.GetSize(sizeAfter)) || sizeAfter >= size) return;

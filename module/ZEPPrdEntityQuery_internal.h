@@ -24,10 +24,11 @@ typedef ZEPVar<ZEPIPLMClientCoreSpecializedEntity> ZEPSpecializedEntity_var;
 inline HRESULT QuerySpecializedEntity(ZEPBaseUnknown& self, ZEPSpecializedEntity_var& oEntity) {
   ZEPIPLMClientCoreSpecializedEntity* entity = nullptr;
   HRESULT hr = self.QueryInterface(IID_ZEPIPLMClientCoreSpecializedEntity, reinterpret_cast<void**>(&entity));
-  oEntity = ZEPSpecializedEntity_var(entity, ZEPAdoptReference());
-  if (SUCCEEDED(hr) && !!oEntity) return hr;
-  oEntity.Reset();
-  return E_FAIL;
+  // Held from here: what a failed query handed out anyway goes on return.
+  ZEPSpecializedEntity_var held(entity, ZEPAdoptReference());
+  if (FAILED(hr) || !held) return E_FAIL;
+  oEntity.Swap(held);
+  return hr;
 }
 
 }  // namespace ZEPPrdEntity

@@ -1,5 +1,6 @@
 #include "ZEPGlobalFunctions.h"
 #include "ZEPPrdInstanceExtensionAdapter.h"
+#include "ZEPRefusingAppends.h"
 #include "ZEPSandbox.h"
 #include "ZEPSandboxTest.h"
 #include "ZEPVirtualSlot.h"
@@ -174,6 +175,27 @@ TEST_F(InstanceExtensionTest, LookupOutcomes) {
     EXPECT_EQ(steps, ZEPJournal::Steps(journal)) << ZEPJournal::Describe(journal);
     EXPECT_EQ(std::vector<int>{0}, adapter->flags);
   }
+}
+
+// A type found that the list cannot take (its append answers E_OUTOFMEMORY,
+// nothing stored) is no success: the append's code is the answer, the list
+// keeps what it held, and the type found is not held on.
+TEST_F(InstanceExtensionTest, ATypeTheListCannotTakeAnswersTheAppendsCode) {
+  ASSERT_HR(S_OK, ZEPSandbox::DefineProductType("Part"));
+  ASSERT_HR(S_OK, ZEPSandbox::DefineProductType("Bolt"));
+  ZEPPrdInstanceExtensionAdapter* adapter = MakeObject("Part");
+  ZEPListValZEPIType_var types;
+  ASSERT_HR(S_OK, types.Append(ProductType("Bolt")));
+  ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+
+  ZEPRefusingAppends::RefuseAppendNumber(1);
+  HRESULT const hr = adapter->ListSupportedTypes(types);
+  ZEPRefusingAppends::Disarm();
+
+  EXPECT_HR(E_OUTOFMEMORY, hr);
+  EXPECT_EQ(1, ZEPRefusingAppends::AppendsSinceArmed());
+  EXPECT_EQ(std::vector<std::string>{"Bolt"}, TypeNames(types));
+  ZEPExpectBalancedSince(mark);
 }
 
 // Without a type dictionary nothing is asked of the object.

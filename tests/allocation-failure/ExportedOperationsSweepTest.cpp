@@ -369,6 +369,42 @@ TEST_P(ExportedOperationsSweep, AnswersHoldsNothingAndRecovers) {
   ZEPSandbox::SetJournalEnabled(true);
 }
 
+// The base-entity service after a client core that wrote the base entity and
+// then refused: whichever allocation fails (the error trace's among them,
+// which can only throw), the entity written is given back and the caller's
+// pointer is null, never left on the released entity.
+class BaseEntityRefusedAfterWriting : public ZEPSandboxTest {};
+
+TEST_F(BaseEntityRefusedAfterWriting, LeavesTheCallerNullWhateverAllocationFails) {
+  ZEPSandbox::SetJournalEnabled(false);
+  for (long failing = 1; failing <= kMostAllocations; ++failing) {
+    SCOPED_TRACE("allocation " + std::to_string(failing) + " failing");
+    Part part;
+    MakePart(part);
+    ASSERT_HR(S_OK, ZEPSandbox::InjectFault({"ZEPIPLMClientCoreSpecializedEntity::GetBaseEntity", "", 1,
+                                             static_cast<HRESULT>(0x80040201u), true}));
+    ZEPSandbox::LedgerMark const mark = ZEPSandbox::MarkLedger();
+    ZEPIPLMClientCoreEntity* entity = nullptr;
+    HRESULT hr = S_OK;
+    bool threw = false;
+    ZEPAllocationFailure::FailAllocation(failing);
+    try {
+      hr = ZEPPsiPCCServices::GetBaseEntity(part.object, entity);
+    } catch (std::bad_alloc const&) {
+      threw = true;
+    }
+    ZEPAllocationFailure::Disarm();
+    bool const fired = ZEPAllocationFailure::Fired();
+    ZEPSandbox::TakeLostRecords();
+    ZEPSandbox::ClearFaults();
+    EXPECT_TRUE(threw || FAILED(hr));
+    EXPECT_EQ(nullptr, entity) << (threw ? "std::bad_alloc passed on" : "answered a failure");
+    EXPECT_TRUE(ZEPSandbox::UnbalancedSince(mark).empty());
+    if (!fired || HasFailure()) break;
+  }
+  ZEPSandbox::SetJournalEnabled(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachOperation, ExportedOperationsSweep, ::testing::ValuesIn(kOperations),
                          [](::testing::TestParamInfo<OperationCase> const& info) {
                            std::string name;

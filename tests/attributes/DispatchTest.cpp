@@ -495,7 +495,8 @@ std::vector<std::string> const kParmTypeFace = {kParmFace, kParmType, "ZEPBaseUn
 // parameter without a type or a type handle already holding something is
 // refused, and the handle is left as it was, a handle already holding a type
 // before anything is asked; a type without its type face is a general
-// failure.
+// failure. A face query that ran out of memory is told apart (the face may
+// be there), and one that answers a positive code with the face succeeds.
 TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
   ZEPIParmDictionary_var dictionary = ZEPCkeGlobalFunctions::GetParmDictionary();
   ASSERT_TRUE(!!dictionary);
@@ -507,7 +508,7 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
     HRESULT result;
     char const* typeName;            // null: the handle is as it was given
     std::vector<std::string> steps;  // the host calls, AddRef and Release left out
-    bool typeFaceRefused = false;
+    std::vector<ZEPSandbox::Fault> faults = {};
   } const cases[] = {
       {"integer", {ValueKind::Integer, "1"}, false, S_OK, "Integer", kParmTypeFace},
       {"length", {ValueKind::Length, "1"}, false, S_OK, "Length", kParmTypeFace},
@@ -515,15 +516,42 @@ TEST_F(ValueType, ComesFromTheParameterFaceIntoAnEmptyHandle) {
       {"untyped", {ValueKind::Untyped, "1"}, false, E_INVALIDARG, nullptr, {kParmFace, kParmType}},
       {"empty value", {ValueKind::Missing, ""}, false, E_INVALIDARG, nullptr, {}},
       {"type handle not empty", {ValueKind::Integer, "1"}, true, E_INVALIDARG, nullptr, {}},
-      {"type without the type face", {ValueKind::Integer, "1"}, false, E_FAIL, nullptr, kParmTypeFace, true},
+      {"type without the type face", {ValueKind::Integer, "1"}, false, E_FAIL, nullptr, kParmTypeFace, {kNoTypeFace}},
+      {"parameter face out of memory",
+       {ValueKind::Integer, "1"},
+       false,
+       E_OUTOFMEMORY,
+       nullptr,
+       {kParmFace},
+       {{"ZEPBaseUnknown::QueryInterface", "ZEPICkeParm", 1, E_OUTOFMEMORY, false}}},
+      {"parameter face refused after it was handed out",
+       {ValueKind::Integer, "1"},
+       false,
+       E_INVALIDARG,
+       nullptr,
+       {kParmFace},
+       {{"ZEPBaseUnknown::QueryInterface", "ZEPICkeParm", 1, E_NOINTERFACE, true}}},
+      {"type face out of memory",
+       {ValueKind::Integer, "1"},
+       false,
+       E_OUTOFMEMORY,
+       nullptr,
+       kParmTypeFace,
+       {{"ZEPBaseUnknown::QueryInterface", "ZEPIType", 1, E_OUTOFMEMORY, false}}},
+      {"both faces answer S_FALSE",
+       {ValueKind::Integer, "1"},
+       false,
+       S_OK,
+       "Integer",
+       kParmTypeFace,
+       {{"ZEPBaseUnknown::QueryInterface", "ZEPICkeParm", 1, S_FALSE, true},
+        {"ZEPBaseUnknown::QueryInterface", "ZEPIType", 1, S_FALSE, true}}},
   };
   for (Case const& entry : cases) {
     SCOPED_TRACE(entry.label);
     ZEPSandbox::ClearFaults();
-    if (entry.typeFaceRefused) {
-      ASSERT_HR(S_OK, ZEPSandbox::InjectFault(kNoTypeFace));
-    }
     ZEPIValue_var value = MakeValue(entry.value);
+    for (ZEPSandbox::Fault const& fault : entry.faults) ASSERT_HR(S_OK, ZEPSandbox::InjectFault(fault));
     ZEPIType_var type = entry.typeGivenFull ? realType : ZEPIType_var();
     ZEPBaseUnknown_var const handle(value);
     ZEPSandbox::ClearJournal();

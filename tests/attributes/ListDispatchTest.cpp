@@ -5,6 +5,7 @@
 #include "DispatchTestSupport.h"
 #include "ZEPAllocationFailure.h"
 #include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPRefusingAppends.h"
 #include "ZEPSandboxTest.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +457,43 @@ TEST_F(ListWalk, StopsAtTheFirstItemOfAnotherKind) {
   EXPECT_EQ((std::vector<std::string>{"1", "2"}), fetched);
   EXPECT_EQ(2, ZEPJournal::Count(ZEPSandbox::Journal(), "ZEPICkeParm::GetParmType"));
   EXPECT_TRUE(recorder->Calls().empty());
+}
+
+// An append the host's collection refuses (E_OUTOFMEMORY, nothing stored)
+// ends the gathering with the append's code at once: no later item is
+// fetched and no setter called, in every gathered kind and at every item.
+TEST_F(ListWalk, AnAppendTheCollectionRefusesEndsTheWalkWithItsCode) {
+  struct KindCase {
+    char const* attribute;
+    std::vector<ValueSpec> items;
+  };
+  KindCase const kinds[] = {
+      {"V_counts", {Int("1"), Int("2"), Int("3")}},
+      {"V_lengths", {{ValueKind::Real, "1.5"}, {ValueKind::Real, "2.5"}, {ValueKind::Real, "3.5"}}},
+      {"V_flags", {{ValueKind::Boolean, "1"}, {ValueKind::Boolean, "0"}, {ValueKind::Boolean, "1"}}},
+      {"V_names", {{ValueKind::String, "a"}, {ValueKind::String, "b"}, {ValueKind::String, "c"}}},
+  };
+  for (KindCase const& kind : kinds) {
+    for (int refused = 1; refused <= 3; ++refused) {
+      SCOPED_TRACE(std::string(kind.attribute) + ", append " + std::to_string(refused) + " refused");
+      ZEPDispatchRecorder* recorder = MakePart();
+      ZEPIValue_var list = MakeList(kind.items);
+      Values const before = Read(kind.attribute);
+      ZEPSandbox::ClearJournal();
+
+      ZEPRefusingAppends::RefuseAppendNumber(refused);
+      HRESULT const hr = recorder->InitialSetValue(kind.attribute, list);
+      ZEPRefusingAppends::Disarm();
+
+      EXPECT_HR(E_OUTOFMEMORY, hr);
+      EXPECT_EQ(refused, ZEPRefusingAppends::AppendsSinceArmed());
+      std::vector<int> fetched;
+      for (int position = 1; position <= refused; ++position) fetched.push_back(position);
+      EXPECT_EQ(fetched, Fetched());
+      EXPECT_TRUE(recorder->Calls().empty()) << ::testing::PrintToString(recorder->Calls());
+      EXPECT_EQ(Describe(before), Describe(Read(kind.attribute)));
+    }
+  }
 }
 
 // A list whose values the host's collection cannot take for want of memory
