@@ -2,6 +2,7 @@
 
 #include "ZEPFatalSignals.h"
 #include "ZEPSandboxRecording.h"
+#include "ZEPSandboxSteps.h"
 #include "ZEPTextForms.h"
 
 namespace ZEPCli {
@@ -228,6 +229,7 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
       // the run's failure, not the module's.
       if (shown != JournalDetail::None) outcome.shownJournal = std::make_shared<JournalSpill>();
       StepContext context(step, prepared.stepExtensions[index], prepared, library, shown, outcome);
+      ZEPSandbox::BeginStep();
       try {
         RunCall(context, step.call->family);
       } catch (...) {
@@ -237,10 +239,12 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
         std::string& what = outcome.thrown->exception.what;
         what = prepared.labels.Translate(ZEPSandbox::HideKeys(what));
       }
+      std::vector<std::string> const refusedControl = ZEPSandbox::EndStep();
       context.RethrowJournalFailure();
       records.SetStep(0);
       NowRunning("between the steps, after step " + std::to_string(outcome.number));
       outcome.misuse = TakeMisuse(prepared.labels);
+      outcome.misuse.insert(outcome.misuse.end(), refusedControl.begin(), refusedControl.end());
       if (step.expect.events) outcome.eventsLogged = std::make_pair(eventsBefore, ZEPSandbox::EventCount());
     }
     ended(outcome);

@@ -6,6 +6,8 @@
 #include "ZEPBaseUnknownAccess.h"
 #include "ZEPIInstance.h"
 #include "ZEPSandbox.h"
+
+#include "ControlGuard.h"
 #include "ZEPSandboxClasses.h"
 #include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxKnowledgeInstance.h"
@@ -82,17 +84,24 @@ std::string ClassRefusal(ExtensionSpec const& wanted, ZEPBaseUnknown const* made
 
 HRESULT DefineLateType(std::string const& lateType, std::vector<AttributeDeclaration> const& attributes,
                        std::string const& modeler) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::DefineLateType()", __builtin_return_address(0))) return E_ACCESSDENIED;
   return ZEPSandboxDeclareLateType(lateType, attributes, modeler);
 }
 
 ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<ExtensionSpec> const& extensions,
                                    ComponentOptions const& options) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::CreateComponent()", __builtin_return_address(0)))
+    return ZEPBaseUnknown_var();
   std::string refusal;
   return CreateComponent(lateType, extensions, options, refusal);
 }
 
 ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<ExtensionSpec> const& extensions,
                                    ComponentOptions const& options, std::string& oRefusal) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::CreateComponent()", __builtin_return_address(0))) {
+    oRefusal = "refused: a control call while a step runs";
+    return ZEPBaseUnknown_var();
+  }
   oRefusal.clear();
   std::shared_ptr<ZEPSandboxLateType const> type = ZEPSandboxFindLateType(lateType);
   if (type == nullptr) {
@@ -147,6 +156,7 @@ ZEPBaseUnknown_var CreateComponent(std::string const& lateType, std::vector<Exte
 
 HRESULT WriteAttribute(ZEPBaseUnknown const* anyMember, std::string const& name,
                        std::vector<AttributeScalar> const& values) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::WriteAttribute()", __builtin_return_address(0))) return E_ACCESSDENIED;
   ZEPPLMClientCoreEntityData* data = ZEPSandboxEntityDataOfMember(anyMember);
   if (data == nullptr) return E_INVALIDARG;
   int index = data->type->Find(name);

@@ -2,6 +2,8 @@
 
 #include "ZEPSandbox.h"
 
+#include "ControlGuard.h"
+
 #include "ZEPSandboxObjects.h"
 
 #include <algorithm>
@@ -99,6 +101,7 @@ std::vector<ExtensionCall> ExtensionCalls() {
 }
 
 void ClearExtensionCalls() {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::ClearExtensionCalls()", __builtin_return_address(0))) return;
   Extensions& extensions = TheExtensions();
   std::lock_guard<std::mutex> lock(extensions.mutex);
   extensions.calls.clear();

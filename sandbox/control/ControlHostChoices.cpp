@@ -2,12 +2,15 @@
 
 #include "ZEPSandbox.h"
 
+#include "ControlGuard.h"
+
 #include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxStrings.h"
 
 namespace ZEPSandbox {
 
 void SetHostChoices(HostChoices const& choices) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::SetHostChoices()", __builtin_return_address(0))) return;
   ZEPSandboxStrings::replaceFirstOnly.store(choices.replaceSubString == HostChoices::Replacement::FirstOccurrence,
                                             std::memory_order_relaxed);
   ZEPSandboxStrings::readLeadingNumber.store(choices.convertToNum == HostChoices::NumberText::LeadingNumber,

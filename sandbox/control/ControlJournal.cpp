@@ -2,6 +2,8 @@
 
 #include "ZEPSandbox.h"
 
+#include "ControlGuard.h"
+
 #include "ZEPSandboxRecording.h"
 
 #include <cstdint>
@@ -23,16 +25,19 @@ std::vector<std::string> FaultableOperations() {
 }
 
 std::vector<bool> TakeFaultsFired() {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::TakeFaultsFired()", __builtin_return_address(0))) return {};
   return ZEPSandboxRecording::TakeFaultsFired();
 }
 
 HRESULT InjectFault(Fault const& fault) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::InjectFault()", __builtin_return_address(0))) return E_ACCESSDENIED;
   if (!AcceptsFaultCode(fault.operation, fault.code)) return E_INVALIDARG;
   ZEPSandboxRecording::AddFault(fault);
   return S_OK;
 }
 
 void ClearFaults() {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::ClearFaults()", __builtin_return_address(0))) return;
   ZEPSandboxRecording::ClearFaults();
 }
 
@@ -41,19 +46,23 @@ std::vector<JournalEntry> Journal() {
 }
 
 void ClearJournal() {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::ClearJournal()", __builtin_return_address(0))) return;
   ZEPSandboxRecording::ClearEntries();
 }
 
 void SetJournalEnabled(bool enabled) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::SetJournalEnabled()", __builtin_return_address(0))) return;
   ZEPSandboxRecording::journalOn.store(enabled, std::memory_order_relaxed);
   ZEPSandboxRecording::ledgerOn.store(enabled, std::memory_order_relaxed);
 }
 
 void SetCallsJournaled(bool journaled) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::SetCallsJournaled()", __builtin_return_address(0))) return;
   ZEPSandboxRecording::journalOn.store(journaled, std::memory_order_relaxed);
 }
 
 void JournalStringLifetimes(bool enabled) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::JournalStringLifetimes()", __builtin_return_address(0))) return;
   ZEPSandboxRecording::stringLifetimesOn.store(enabled, std::memory_order_relaxed);
 }
 

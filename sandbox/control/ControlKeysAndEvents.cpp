@@ -1,4 +1,6 @@
 #include "ZEPSandbox.h"
+
+#include "ControlGuard.h"
 #include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxKeyLabels.h"
 
@@ -19,6 +21,8 @@ std::string HideKeys(std::string const& text) {
 }
 
 ModelerKey::ModelerKey(std::string const& modeler, Binding binding) : _registration(0), _registered(false) {
+  std::string const call = "ZEPSandbox::ModelerKey(\"" + modeler + (binding == TakeOver ? "\", TakeOver)" : "\")");
+  if (ZEPSandboxControl::Refused(call, __builtin_return_address(0))) return;
   std::string text;
   std::string detail;
   if (!ZEPSandboxIssueKey(text, detail)) return;
@@ -41,6 +45,7 @@ void ModelerKey::Revoke() {
 }
 
 void SetRandomSource(RandomSource source) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::SetRandomSource()", __builtin_return_address(0))) return;
   ZEPSandboxSetRandomSource(std::move(source));
 }
 

@@ -3,6 +3,8 @@
 
 #include "ZEPSandbox.h"
 
+#include "ControlGuard.h"
+
 #include "ZEPBaseUnknownAccess.h"
 #include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxKnowledge.h"
@@ -19,6 +21,7 @@
 namespace ZEPSandbox {
 
 void Reset() {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::Reset()", __builtin_return_address(0))) return;
   // Components first: their members' destruction may still reach the client
   // core and the knowledge layer, which clear their own state after.
   ZEPSandboxObjects::DestroyAllComponents();
@@ -42,6 +45,7 @@ ZEPBaseUnknown* FindExtension(ZEPBaseUnknown const* anyMember, std::string const
 }
 
 void DestroyComponent(ZEPBaseUnknown const* anyMember) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::DestroyComponent()", __builtin_return_address(0))) return;
   ZEPSandboxComponent* component = ZEPSandboxObjects::ComponentOf(anyMember);
   if (component != nullptr) ZEPSandboxObjects::DestroyComponent(*component);
 }
@@ -95,18 +99,6 @@ std::vector<HeldReference> UnbalancedSince(LedgerMark const& mark) {
 
 std::vector<HeldReference> LiveObjects() {
   return ZEPSandboxRecording::Live();
-}
-
-std::vector<std::string> ReleaseFaults() {
-  return ZEPSandboxRecording::TakeReleaseFaults();
-}
-
-std::vector<std::string> OutOfRangeReads() {
-  return ZEPSandboxRecording::TakeOutOfRangeReads();
-}
-
-LostRecords TakeLostRecords() {
-  return ZEPSandboxRecording::TakeLost();
 }
 
 namespace {

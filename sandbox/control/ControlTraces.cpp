@@ -2,6 +2,8 @@
 
 #include "ZEPSandbox.h"
 
+#include "ControlGuard.h"
+
 #include "ZEPSandboxTraces.h"
 
 namespace ZEPSandbox {
@@ -11,6 +13,7 @@ std::vector<TraceLine> TraceLines() {
 }
 
 void SetTraceEcho(bool enabled) {
+  if (ZEPSandboxControl::Refused("ZEPSandbox::SetTraceEcho()", __builtin_return_address(0))) return;
   ZEPSandboxTraces::SetEcho(enabled);
 }
 

@@ -4,7 +4,12 @@
 // The sandbox host's control surface: what tests, the command line and the
 // benchmarks use to set up a host, drive faults into it and read what
 // happened. The adaptor library never calls it; an extension module
-// registers its classes and records its calls through ZEPSandboxExtension.h.
+// registers its classes and records its calls through ZEPSandboxExtension.h,
+// and has no way here: the package installs this header apart, for the
+// targets ZEPSandboxControl and ZEPSandboxTesting that programs link. While
+// zep-sandbox runs a step, every function here that changes or drains the
+// sandbox's state refuses a call that comes from neither the program nor the
+// sandbox itself, and the run fails on it (ZEPSandboxSteps.h).
 //
 // Identity. Every host object has a label that the journal, the ledger and
 // the event log use: a component is "<LateType>#<n>" ("Part#1"); its members
@@ -560,16 +565,20 @@ ZEP_SANDBOX_API std::vector<HeldReference> UnbalancedSince(LedgerMark const& mar
 // a dictionary's references that the loaded library keeps follow its entry
 // as one of their own.
 ZEP_SANDBOX_API std::vector<HeldReference> LiveObjects();
-// Misuse, each a fault of the caller, drained by the reading: releases
-// refused (see "Misuse" at the top), each with the object; reads of a host
-// collection's operator[] outside its positions, which answered a default
-// item ("operator[](0) of a collection of 3 items"). The kit's fixture and
-// zep-sandbox fail on either.
+// Misuse, each a fault of the caller: releases refused (see "Misuse" at the
+// top), each with the object; reads of a host collection's operator[]
+// outside its positions, which answered a default item ("operator[](0) of a
+// collection of 3 items"). The kit's fixture and zep-sandbox fail on either.
+// Each loaded object (the program, each shared library or module) that reads
+// has its own view of the records: a reading answers what was recorded since
+// the last reading by code of the same object, and drains nothing for the
+// others. A test's own reading takes the records from its fixture, since both
+// are the program's; a module's reading hides nothing from the program.
 ZEP_SANDBOX_API std::vector<std::string> ReleaseFaults();
 ZEP_SANDBOX_API std::vector<std::string> OutOfRangeReads();
 
 // What the sandbox could not record for want of memory, drained by the
-// reading. The operations that answer a code answer E_OUTOFMEMORY and leave
+// reading, for each reader apart as the misuse is. The operations that answer a code answer E_OUTOFMEMORY and leave
 // nothing behind when their own allocation fails; these are the records of
 // operations that answer none and must not throw (AddRef, Release, a
 // destructor's journal entry, a notification during a write), which go on

@@ -16,11 +16,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -120,6 +122,41 @@ TEST(FaultyExtensionsInTheKit, EachFailsTheTestNamingItsFault) {
     EXPECT_THAT(failures, ::testing::ElementsAreArray(holding));
   }
   ZEPSandbox::Reset();
+}
+
+// A module's reading of the misuse records drains only its own view of
+// them: the fixture still fails the test on a Release refused before it.
+TEST(FaultyExtensionsInTheKit, AModulesDrainHidesNoMisuseFromTheFixture) {
+  void* module = dlopen(ZEP_FAULTY_EXTENSIONS_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, module) << dlerror();
+  std::optional<ZEPSandbox::ExtensionClass> const drainer =
+      ZEPSandbox::FindExtensionClass("ZEPMisuseDrainingModelAttributes");
+  ASSERT_TRUE(drainer.has_value());
+  std::string expected;
+  std::vector<std::string> const failures = MessagesOf([&] {
+    FixtureRun run;
+    ZEPBaseUnknown_var over = MakePart<ZEPOverReleasingModelAttributes>("OverReleasing");
+    ZEPIPsiModelAttributes_var overAttributes = over;
+    EXPECT_HR(S_OK, overAttributes->SetIntegerSva("V_count", 3));
+    expected = ZEPSandbox::LabelOf(over) + "/ZEPIPLMClientCoreSpecializedEntity" + kComponentHolds;
+    // Made by the module's own code, as zep-sandbox makes a registered class.
+    ZEPSandbox::ExtensionSpec const recipe{
+        "Draining",
+        [create = drainer->create] { return create(ZEPSandbox::ExtensionSettings()); },
+        {ZEPSandbox::ExtensionInterface{
+            &IID_ZEPIPsiModelAttributes,
+            &ZEPSandbox::CastExtensionTo<ZEPEPsiModelAttributesPsiAdaptor2, ZEPIPsiModelAttributes>}},
+        drainer->base};
+    ZEPBaseUnknown_var draining = ZEPSandbox::CreateComponent("Part", {recipe});
+    ZEPIPsiModelAttributes_var drainingAttributes = draining;
+    ASSERT_TRUE(drainingAttributes != nullptr);
+    EXPECT_HR(S_OK, drainingAttributes->SetIntegerSva("V_count", 4));
+    EXPECT_EQ(1u, ZEPSandbox::FindExtensionAs<ZEPMisuseDrainingModelAttributes>(draining, "Draining")->drained)
+        << "the module read the record for itself";
+  });
+  EXPECT_THAT(failures, ::testing::ElementsAre(HasSubstr(expected)));
+  ZEPSandbox::Reset();
+  dlclose(module);
 }
 
 // In the kit, a throwing class's exception leaves the test body: GoogleTest
@@ -339,6 +376,40 @@ TEST(FaultyExtensionsInScenarios, EachFailsTheRunNamingItsFault) {
       ScenarioFile file(row.scenario, scenario.dump(2));
       CheckRun(file.Path(), row.balanced);
     }
+  }
+}
+
+// A module's control calls inside a step: each is refused (the binding, the
+// objects, the writes and the records stay as they were) and recorded with
+// its step, which fails the run whatever the scenario expects; the misuse
+// of the step before is still reported.
+TEST(FaultyExtensionsInScenarios, ControlCallsInAStepAreRefusedAndFailTheRun) {
+  std::string const refused = "control call refused while a step runs: ";
+  std::string const from = std::string(" from ") + ZEP_FAULTY_EXTENSIONS_MODULE;
+  std::vector<std::string> const expected = {
+      "step 1: refused Release: over/ZEPIPLMClientCoreSpecializedEntity" + std::string(kComponentHolds),
+      "step 2: " + refused + "ZEPSandbox::ModelerKey(\"PRODUCT\", TakeOver)" + from,
+      "step 2: " + refused + "ZEPSandbox::Reset()" + from,
+      "step 2: " + refused + "ZEPSandbox::ReleaseFaults()" + from,
+  };
+  nlohmann::json scenario = nlohmann::json::parse(ScenarioText("control-calls.json"));
+  for (bool const balanced : {false, true}) {
+    SCOPED_TRACE(balanced ? "with \"balanced\": true" : "as written");
+    if (balanced) scenario["expect"]["balanced"] = true;
+    ScenarioFile file("control-calls.json", scenario.dump(2));
+    ProgramRun const text = RunScenario(file.Path(), false);
+    ProgramRun const json = RunScenario(file.Path(), true);
+    EXPECT_EQ(1, text.exitCode) << text.out << text.err;
+    ASSERT_EQ(1, json.exitCode) << json.out << json.err;
+    nlohmann::json const report = ParseReport(json);
+    std::vector<std::string> misuse;
+    for (nlohmann::json const& entry : report["misuse"]) {
+      misuse.push_back("step " + entry["step"].dump() + ": " + entry["what"].get<std::string>());
+    }
+    EXPECT_EQ(expected, misuse);
+    for (std::string const& line : expected) EXPECT_THAT(text.out, HasSubstr("\n  " + line + "\n"));
+    EXPECT_THAT(report["expectations"]["failed"], ::testing::IsEmpty()) << report.dump(2);
+    EXPECT_THAT(text.out, HasSubstr("rogue/ZEPControlCallingModelAttributes.took over PRODUCT: no key"));
   }
 }
 

@@ -13,12 +13,17 @@
 #include "ZEPIParmDictionary.h"
 #include "ZEPIValue.h"
 #include "ZEPPrdPsiPLMPropertiesForApplicationAdaptor.h"
+// The control surface is no header of the installed package a module can
+// reach; a module that declares its functions itself reaches them as this one.
+#include "ZEPSandbox.h"
 #include "ZEPSandboxExtension.h"
 #include "ZEPString.h"
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Writes, then asks its object for the specialized entity and releases it
 // twice: the second Release gives up the reference the component holds.
@@ -106,6 +111,40 @@ class ZEPNullWritingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
     *zepNowhere = value;
     return S_OK;
   }
+};
+
+// Writes, then reaches for the control surface from inside the call: takes
+// over the product modeler's binding (for as long as the object lives),
+// resets the sandbox and drains the misuse records.
+class ZEPControlCallingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
+ public:
+  HRESULT SetIntegerSva(ZEPString const& name, int value) override {
+    HRESULT const hr = ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerSva(name, value);
+    _takenOver = std::make_unique<ZEPSandbox::ModelerKey>("PRODUCT", ZEPSandbox::ModelerKey::TakeOver);
+    ZEPSandbox::RecordExtensionCall(
+        this, std::string("took over PRODUCT: ") + (_takenOver->Key().GetLengthInChar() == 0 ? "no key" : "a key"));
+    ZEPSandbox::Reset();
+    _drained = ZEPSandbox::ReleaseFaults();
+    return hr;
+  }
+
+ private:
+  std::unique_ptr<ZEPSandbox::ModelerKey> _takenOver;
+  std::vector<std::string> _drained;
+};
+
+// Writes, then drains every misuse record and lost-record count it can
+// read, so that the check after it would find none.
+class ZEPMisuseDrainingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
+ public:
+  HRESULT SetIntegerSva(ZEPString const& name, int value) override {
+    HRESULT const hr = ZEPEPsiModelAttributesPsiAdaptor2::SetIntegerSva(name, value);
+    drained += ZEPSandbox::ReleaseFaults().size() + ZEPSandbox::OutOfRangeReads().size();
+    static_cast<void>(ZEPSandbox::TakeLostRecords());
+    return hr;
+  }
+
+  std::size_t drained = 0;
 };
 
 // What a hand-written registration of a model-attributes class makes by
