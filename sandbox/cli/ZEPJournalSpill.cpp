@@ -6,15 +6,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 namespace ZEPCli {
 
 namespace {
 
 std::size_t const kPiece = 1 << 20;
+
+// In $TMPDIR (or /tmp), its name removed as soon as it is open.
+std::FILE* UnnamedFile() {
+  char const* folder = std::getenv("TMPDIR");
+  std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/zep-sandbox-XXXXXX";
+  int const descriptor = mkstemp(path.data());
+  if (descriptor < 0) return nullptr;
+  unlink(path.c_str());
+  std::FILE* file = fdopen(descriptor, "w+b");
+  if (file == nullptr) close(descriptor);
+  return file;
+}
 
 void PutLength(std::string& out, std::uint64_t value) {
   for (int byte = 0; byte < 8; ++byte) out.push_back(static_cast<char>((value >> (8 * byte)) & 0xFF));
@@ -75,7 +90,7 @@ class EntryReader {
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(std::string const& what) : _file(std::tmpfile()), _what(what) {
+TemporaryFile::TemporaryFile(std::string const& what) : _file(UnnamedFile()), _what(what) {
   if (_file == nullptr) Fail("make");
 }
 

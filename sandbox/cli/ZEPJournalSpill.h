@@ -16,7 +16,8 @@
 
 namespace ZEPCli {
 
-// An unnamed file, gone when closed. Every failure to make, write or read it
+// A file in $TMPDIR (or /tmp) whose name is removed at once, so that it is
+// gone when closed, however the process ends. Every failure to make, write or read it
 // throws std::runtime_error with what failed: a report is never written with
 // a part of it missing.
 class TemporaryFile {

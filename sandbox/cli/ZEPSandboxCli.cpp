@@ -170,20 +170,24 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   // that a module that ends the process leaves the report of every step
   // before. Through HideKeys: whatever text a step, an extension or the
   // library made of a key (a value read, an attribute's final state), the
-  // report shows its label. The JSON document is written the same way to a
-  // temporary file, which is copied out whole at the end: a long journal is
-  // never held in memory, and a run cut short leaves no document cut short.
-  std::optional<TemporaryFile> jsonBody;
-  if (line.json) jsonBody.emplace("the JSON report");
+  // report shows its label. The JSON document is written the same way but
+  // kept, and copied out whole at the end, so that a run cut short leaves no
+  // document cut short; with a journal it is kept in a temporary file, so
+  // that a long journal is never held in memory.
+  std::optional<TemporaryFile> jsonFile;
+  if (line.json && line.journal != JournalDetail::None) jsonFile.emplace("the JSON report");
+  std::string jsonHeld;
   auto emit = [&](std::ostringstream& written) {
     std::string const hidden = ZEPSandbox::HideKeys(written.str());
     written.str(std::string());
-    if (jsonBody) {
-      jsonBody->Write(hidden);
-      return;
+    if (jsonFile) {
+      jsonFile->Write(hidden);
+    } else if (line.json) {
+      jsonHeld += hidden;
+    } else {
+      out << hidden;
+      out.flush();
     }
-    out << hidden;
-    out.flush();
   };
   std::ostringstream written;
   auto drain = [&] { emit(written); };
@@ -271,10 +275,9 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   // Out of the process before the first module unloads: a module whose
   // static destructors crash must not take the report with it.
   emit(written);
-  if (jsonBody) {
-    jsonBody->CopyTo(out);
-    out.flush();
-  }
+  if (jsonFile) jsonFile->CopyTo(out);
+  out << jsonHeld;
+  out.flush();
   return exitCode;
 }
 
