@@ -9,18 +9,25 @@
 #                package ZEPPrdPccAdaptors (find_package(ZEPPrdPccAdaptors 1
 #                CONFIG)), the link name, the pkg-config file, and the host
 #                contract and portable suites with zep_add_host_contract_tests
-#   Sandbox      the sandbox host with its control surface and its
-#                registration of extension classes, zep-sandbox with its
-#                extensions module, and zep_add_scenario_tests (sandbox builds)
-#   Testing      the GoogleTest kit and the sandbox's setup for the contract
-#                suites (sandbox builds, with GoogleTest)
+#   Sandbox      the sandbox host with its registration of extension classes
+#                (beside the library's headers), its control surface (in a
+#                folder of its own), zep-sandbox with its extensions module,
+#                and zep_add_scenario_tests (sandbox builds)
+#   Testing      the GoogleTest kit, beside the control surface, and the
+#                sandbox's setup for the contract suites (sandbox builds, with
+#                GoogleTest)
 #
 # The package's library target and the .pc file name the sandbox only in a
 # build with it, and then only for what links the library into a program.
+# The control surface's folder is on the include path of the targets that
+# programs link (ZEPSandboxControl, ZEPSandboxTesting) and of nothing a
+# module links: the library's target, the sandbox host's and the .pc file
+# reach the library's headers and the registration header alone.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(ZEP_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ZEPPrdPccAdaptors)
+set(ZEP_INSTALL_CONTROL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/ZEPSandboxControl)
 set(ZEP_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 set(ZEP_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
 set(ZEP_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZEPPrdPccAdaptors)
@@ -57,8 +64,10 @@ if(ZEP_WITH_SANDBOX)
   install(TARGETS ZEPSandboxHost LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR} COMPONENT Sandbox NAMELINK_COMPONENT Sandbox)
   install(TARGETS ZEPSandboxExtensions LIBRARY DESTINATION ${ZEP_INSTALL_LIBDIR}/zep-sandbox COMPONENT Sandbox)
   install(TARGETS zep-sandbox RUNTIME DESTINATION ${ZEP_INSTALL_BINDIR} COMPONENT Sandbox)
-  install(FILES ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandbox.h ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandboxExtension.h
-          DESTINATION ${ZEP_INSTALL_INCLUDEDIR} COMPONENT Sandbox)
+  install(FILES ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandboxExtension.h DESTINATION ${ZEP_INSTALL_INCLUDEDIR}
+          COMPONENT Sandbox)
+  install(FILES ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandbox.h DESTINATION ${ZEP_INSTALL_CONTROL_INCLUDEDIR}
+          COMPONENT Sandbox)
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/ZEPScenarioTests.cmake DESTINATION ${ZEP_INSTALL_CMAKEDIR} COMPONENT Sandbox)
 
   # The GoogleTest kit: its headers beside ZEPSandbox.h, its archive in lib/;
@@ -69,7 +78,7 @@ if(ZEP_WITH_SANDBOX)
     set(ZEP_TESTING_KIT_ARCHIVE ${CMAKE_STATIC_LIBRARY_PREFIX}ZEPSandboxTesting${CMAKE_STATIC_LIBRARY_SUFFIX})
     install(FILES ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxTest.h
                   ${PROJECT_SOURCE_DIR}/sandbox/testing/ZEPSandboxMatchers.h
-            DESTINATION ${ZEP_INSTALL_INCLUDEDIR} COMPONENT Testing)
+            DESTINATION ${ZEP_INSTALL_CONTROL_INCLUDEDIR} COMPONENT Testing)
     install(TARGETS ZEPSandboxTesting ARCHIVE DESTINATION ${ZEP_INSTALL_LIBDIR} COMPONENT Testing)
   endif()
   if(TARGET ZEPSandboxHostSetup)
@@ -91,7 +100,7 @@ configure_package_config_file(
   ${PROJECT_SOURCE_DIR}/cmake/ZEPPrdPccAdaptorsConfig.cmake.in
   ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfig.cmake.in
   INSTALL_DESTINATION ${ZEP_INSTALL_CMAKEDIR}
-  PATH_VARS ZEP_INSTALL_INCLUDEDIR ZEP_INSTALL_LIBDIR ZEP_INSTALL_BINDIR)
+  PATH_VARS ZEP_INSTALL_INCLUDEDIR ZEP_INSTALL_CONTROL_INCLUDEDIR ZEP_INSTALL_LIBDIR ZEP_INSTALL_BINDIR)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfig.cmake
      INPUT ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfig.cmake.in)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptorsConfigVersion.cmake

@@ -3,13 +3,13 @@
 
 // The module's classes as its tests run them on the sandbox host: each
 // records the calls it receives for the sandbox's readers
-// (ZEPSandbox::ExtensionCalls) and hands them on unchanged. Test side only:
-// the module that ships is built from the classes alone and calls nothing of
-// any host's test surface.
+// (ZEPSandbox::ExtensionCalls) and hands them on unchanged, through the
+// registration header alone, which is all of the sandbox a module reaches.
+// Test side only: the module that ships is built from the classes alone and
+// calls nothing of any host's test surface.
 
 #include "ZEPCheckedNatureProperties.h"
 #include "ZEPQuantityModelAttributes.h"
-#include "ZEPSandbox.h"
 #include "ZEPSandboxExtension.h"
 
 #include <string>

@@ -76,6 +76,52 @@ if cmake -S "$consumer" -B "$consumer/kit-without-gtest" -DCMAKE_PREFIX_PATH="$p
   exit 1
 fi
 
+# A module has no way to the control surface: ZEPSandbox.h is found through
+# the control target (and the kit) alone, never through the library's
+# target, the sandbox host's that an extension module links, the
+# registration header or the pkg-config file.
+reach="$work/control-reach"
+rm -rf "$reach"
+mkdir -p "$reach"
+cat >"$reach/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(ZEPControlReach LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 17)
+find_package(ZEPPrdPccAdaptors 1 CONFIG REQUIRED COMPONENTS Sandbox)
+file(WRITE ${CMAKE_BINARY_DIR}/Control.cpp "#include \"ZEPSandbox.h\"\nvoid Reach() { ZEPSandbox::Reset(); }\n")
+file(WRITE ${CMAKE_BINARY_DIR}/Registration.cpp [=[
+#include "ZEPEPsiModelAttributesPsiAdaptor2.h"
+#include "ZEPSandboxExtension.h"
+#ifdef ZEPSandbox_h
+#error the registration header brings the control surface
+#endif
+class Quantities : public ZEPEPsiModelAttributesPsiAdaptor2 {};
+ZEP_SANDBOX_EXTENSION(Quantities, ZEPEPsiModelAttributesPsiAdaptor2)
+]=])
+add_library(through-library OBJECT ${CMAKE_BINARY_DIR}/Control.cpp)
+target_link_libraries(through-library PRIVATE ZEPPrdPccAdaptors::ZEPPrdPccAdaptors)
+add_library(through-sandbox-host OBJECT ${CMAKE_BINARY_DIR}/Control.cpp)
+target_link_libraries(through-sandbox-host PRIVATE ZEPPrdPccAdaptors::ZEPPrdPccAdaptors ZEPPrdPccAdaptors::ZEPSandboxHost)
+add_library(through-control OBJECT ${CMAKE_BINARY_DIR}/Control.cpp)
+target_link_libraries(through-control PRIVATE ZEPPrdPccAdaptors::ZEPSandboxControl)
+add_library(registration MODULE ${CMAKE_BINARY_DIR}/Registration.cpp)
+target_link_libraries(registration PRIVATE ZEPPrdPccAdaptors::ZEPPrdPccAdaptors ZEPPrdPccAdaptors::ZEPSandboxHost)
+EOF
+if [ -e "$prefix/include/ZEPPrdPccAdaptors/ZEPSandbox.h" ] || [ ! -e "$prefix/include/ZEPSandboxControl/ZEPSandbox.h" ]; then
+  echo "the control surface is not installed in a folder of its own: $(cd "$prefix" && find include -name 'ZEPSandbox*.h')" >&2
+  exit 1
+fi
+cmake -S "$reach" -B "$reach/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$reach/build" --target through-control registration >/dev/null
+for target in through-library through-sandbox-host; do
+  if cmake --build "$reach/build" --target "$target" >"$reach/$target.log" 2>&1 ||
+    ! grep -q "ZEPSandbox.h: No such file" "$reach/$target.log"; then
+    cat "$reach/$target.log" >&2
+    echo "a module that links only what $target names reaches the control surface, or fails for another reason" >&2
+    exit 1
+  fi
+done
+
 if command -v pkg-config >/dev/null; then
   mkdir -p "$work/pkg-config"
   module="$work/pkg-config/libzep-derived-extensions.so"
@@ -85,6 +131,12 @@ if command -v pkg-config >/dev/null; then
     $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs ZEPPrdPccAdaptors) \
     -Wl,-rpath,"$prefix/lib" -o "$module"
   "$prefix/bin/zep-sandbox" --extensions "$module" "$here/scenarios/quantities.json"
+  # shellcheck disable=SC2046 # the flags are separate words on purpose
+  if c++ -std=c++17 -fsyntax-only $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags ZEPPrdPccAdaptors) \
+    "$reach/build/Control.cpp" 2>/dev/null; then
+    echo "the pkg-config file's include path reaches the control surface" >&2
+    exit 1
+  fi
 else
   echo "pkg-config is not installed: the build through the pkg-config file is skipped" >&2
 fi

@@ -260,9 +260,9 @@ Extension* FindExtensionAs(ZEPBaseUnknown const* anyMember, std::string const& n
 // it (see Reset).
 ZEP_SANDBOX_API void DestroyComponent(ZEPBaseUnknown const* anyMember);
 
-// The object's label ("Part#1", "IntegerValue#3"); for an object the sandbox
-// did not make, "object@<address>".
-ZEP_SANDBOX_API std::string LabelOf(ZEPBaseUnknown const* object);
+// LabelOf, the object's label, is declared with the registration of
+// extension classes (ZEPSandboxExtension.h), so that a recording extension
+// can name what it receives.
 
 // ---------------------------------------------------------------- extension classes
 

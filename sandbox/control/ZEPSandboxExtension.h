@@ -3,8 +3,10 @@
 
 // How a module makes its extension classes known to the sandbox host by
 // name, so that zep-sandbox scenarios can attach them to objects, and how an
-// extension records the calls it receives. One line per class, at namespace
-// scope in a source of the module:
+// extension records the calls it receives: all a module may call of the
+// sandbox. The control surface (ZEPSandbox.h) is not reachable from here nor
+// from the targets a module links. One line per class, at namespace scope in
+// a source of the module:
 //
 //   ZEP_SANDBOX_EXTENSION(ZEPQuantityModelAttributes, ZEPEPsiModelAttributesPsiAdaptor2)
 //
@@ -48,6 +50,11 @@ struct ExtensionSettings {
 // constructor, while the sandbox makes it for a component, the label is the
 // one it is made for ("Part#1/gauge"), the same in every run.
 ZEP_SANDBOX_API void RecordExtensionCall(ZEPBaseUnknown const* extension, std::string const& call);
+
+// The object's label ("Part#1", "IntegerValue#3"), as the sandbox's records
+// name it; for an object the sandbox did not make, "object@<address>". It
+// reads and changes nothing else, and makes no host call.
+ZEP_SANDBOX_API std::string LabelOf(ZEPBaseUnknown const* object);
 
 // One registration. The texts and the function live in the registering
 // module: they are valid until it is unloaded.
