@@ -23,6 +23,101 @@ std::string Described(HRESULT code) {
   return ResultHex(code) + " " + ResultMeaning(code);
 }
 
+// How many of a step's host calls an unmet journal expectation lists.
+std::size_t const kListedHostCalls = 1000;
+
+// "Operation(argument)", or "Operation" for a call that carries none.
+std::string CallForm(ZEPSandbox::JournalEntry const& entry) {
+  return entry.argument.empty() ? entry.operation : entry.operation + "(" + entry.argument + ")";
+}
+
+// The entry as an expectation can state all of it, for messages.
+std::string FullForm(ZEPSandbox::JournalEntry const& entry) {
+  std::string text = CallForm(entry);
+  if (!entry.detail.empty()) text += " = " + entry.detail;
+  if (entry.result) text += " -> " + ResultHex(*entry.result);
+  return text;
+}
+
+bool Matches(ExpectedHostCall const& expected, ZEPSandbox::JournalEntry const& entry) {
+  std::string call = CallForm(entry);
+  if (expected.call != call && expected.call != call + " = " + entry.detail) return false;
+  return !expected.result || (entry.result && *entry.result == *expected.result);
+}
+
+// Whether the run `calls[from, from + count)` matches `journal` from `at` on.
+bool MatchesAt(std::vector<ExpectedHostCall> const& calls, std::size_t from, std::size_t count,
+               std::vector<ZEPSandbox::JournalEntry> const& journal, std::size_t at) {
+  if (at + count > journal.size()) return false;
+  for (std::size_t index = 0; index < count; ++index) {
+    if (!Matches(calls[from + index], journal[at + index])) return false;
+  }
+  return true;
+}
+
+// The expected calls stand in runs between the "..." entries. A run with
+// no "..." before it must follow what the run before it matched, a run
+// with none after it must end the journal, and any other run is placed at
+// its earliest fit, which leaves the most room for the runs after it. An
+// unmet journal is reported at the first expected call that cannot be
+// placed, or at the journal itself when it holds calls beyond the last
+// expected one.
+std::optional<ExpectationFailure> Unmet(ExpectedJournal const& expected,
+                                        std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  std::vector<ExpectedHostCall> const& calls = expected.calls;
+  std::optional<ExpectationFailure> unmet;
+  auto missing = [&](ExpectedHostCall const& call, std::string const& where) {
+    unmet = ExpectationFailure{call.at, "expected " + QuotedText(call.written) + " " + where};
+  };
+  std::size_t at = 0;  // the first journal entry after the runs matched so far
+  std::size_t from = 0;
+  while (!unmet) {
+    bool free = false;
+    for (; from < calls.size() && calls[from].anyCalls; ++from) free = true;
+    std::size_t count = 0;
+    while (from + count < calls.size() && !calls[from + count].anyCalls) ++count;
+    bool last = from + count == calls.size();
+    if (count == 0) {
+      if (!free && at != journal.size()) {
+        unmet = ExpectationFailure{
+            expected.at, "expected " + std::to_string(at) + " host calls, got " + std::to_string(journal.size())};
+      }
+      break;
+    }
+    if (!free) {
+      for (std::size_t index = 0; index < count && !unmet; ++index) {
+        if (at + index >= journal.size()) {
+          missing(calls[from + index], "as host call " + std::to_string(at + index + 1) + ", but the step made " +
+                                           std::to_string(journal.size()));
+        } else if (!Matches(calls[from + index], journal[at + index])) {
+          missing(calls[from + index], "as host call " + std::to_string(at + index + 1));
+        }
+      }
+    } else if (last) {
+      if (journal.size() < at + count || !MatchesAt(calls, from, count, journal, journal.size() - count)) {
+        missing(calls[from], "to begin the last " + std::to_string(count) + " host calls");
+      } else {
+        at = journal.size() - count;
+      }
+    } else {
+      while (at + count <= journal.size() && !MatchesAt(calls, from, count, journal, at)) ++at;
+      if (at + count > journal.size()) missing(calls[from], "in order after the calls matched before it");
+    }
+    at += count;
+    from += count;
+  }
+  if (!unmet) return std::nullopt;
+  // A long journal is listed in part: the message says how many it leaves out.
+  json made = json::array();
+  std::size_t const listed = std::min(journal.size(), kListedHostCalls);
+  for (std::size_t index = 0; index < listed; ++index) made.push_back(FullForm(journal[index]));
+  unmet->message += "; the step's host calls: " + Shown(made);
+  if (listed < journal.size()) {
+    unmet->message += " (the first " + std::to_string(listed) + " of " + std::to_string(journal.size()) + ")";
+  }
+  return unmet;
+}
+
 class Checker {
  public:
   Checker(Scenario const& scenario, RunReport& report) : _scenario(scenario), _report(report) {
@@ -126,7 +221,7 @@ class Checker {
     if (expect.extensionCalls) {
       Compare(*expect.extensionCalls, ExtensionCalls(step.number), what + " extension calls");
     }
-    if (expect.journal) CheckJournal(*expect.journal, step, what);
+    if (expect.journal) CheckJournal(step, what);
   }
 
   // All the calls the derived extensions recorded, or those of one step:
@@ -147,91 +242,11 @@ class Checker {
     return calls != _callsByStep->end() ? calls->second : json::array();
   }
 
-  // "Operation(argument)", or "Operation" for a call that carries none.
-  static std::string CallForm(ZEPSandbox::JournalEntry const& entry) {
-    return entry.argument.empty() ? entry.operation : entry.operation + "(" + entry.argument + ")";
-  }
-
-  // The entry as an expectation can state all of it, for messages.
-  static std::string FullForm(ZEPSandbox::JournalEntry const& entry) {
-    std::string text = CallForm(entry);
-    if (!entry.detail.empty()) text += " = " + entry.detail;
-    if (entry.result) text += " -> " + ResultHex(*entry.result);
-    return text;
-  }
-
-  static bool Matches(ExpectedHostCall const& expected, ZEPSandbox::JournalEntry const& entry) {
-    std::string call = CallForm(entry);
-    if (expected.call != call && expected.call != call + " = " + entry.detail) return false;
-    return !expected.result || (entry.result && *entry.result == *expected.result);
-  }
-
-  // Whether the run `calls[from, from + count)` matches `journal` from `at` on.
-  static bool MatchesAt(std::vector<ExpectedHostCall> const& calls, std::size_t from, std::size_t count,
-                        std::vector<ZEPSandbox::JournalEntry> const& journal, std::size_t at) {
-    if (at + count > journal.size()) return false;
-    for (std::size_t index = 0; index < count; ++index) {
-      if (!Matches(calls[from + index], journal[at + index])) return false;
-    }
-    return true;
-  }
-
-  // The expected calls stand in runs between the "..." entries. A run with
-  // no "..." before it must follow what the run before it matched, a run
-  // with none after it must end the journal, and any other run is placed at
-  // its earliest fit, which leaves the most room for the runs after it. An
-  // unmet journal is reported at the first expected call that cannot be
-  // placed, or at the journal itself when it holds calls beyond the last
-  // expected one.
-  void CheckJournal(ExpectedJournal const& expected, StepOutcome const& step, std::string const& what) {
+  // Checked as the step ended (CheckStepJournal), so that no journal is
+  // held until now.
+  void CheckJournal(StepOutcome const& step, std::string const& what) {
     ++_report.expectationsChecked;
-    std::vector<ZEPSandbox::JournalEntry> const& journal = step.journal;
-    std::vector<ExpectedHostCall> const& calls = expected.calls;
-    std::optional<ExpectationFailure> unmet;
-    auto missing = [&](ExpectedHostCall const& call, std::string const& where) {
-      unmet = ExpectationFailure{call.at, "expected " + QuotedText(call.written) + " " + where};
-    };
-    std::size_t at = 0;  // the first journal entry after the runs matched so far
-    std::size_t from = 0;
-    while (!unmet) {
-      bool free = false;
-      for (; from < calls.size() && calls[from].anyCalls; ++from) free = true;
-      std::size_t count = 0;
-      while (from + count < calls.size() && !calls[from + count].anyCalls) ++count;
-      bool last = from + count == calls.size();
-      if (count == 0) {
-        if (!free && at != journal.size()) {
-          unmet = ExpectationFailure{
-              expected.at, "expected " + std::to_string(at) + " host calls, got " + std::to_string(journal.size())};
-        }
-        break;
-      }
-      if (!free) {
-        for (std::size_t index = 0; index < count && !unmet; ++index) {
-          if (at + index >= journal.size()) {
-            missing(calls[from + index], "as host call " + std::to_string(at + index + 1) + ", but the step made " +
-                                             std::to_string(journal.size()));
-          } else if (!Matches(calls[from + index], journal[at + index])) {
-            missing(calls[from + index], "as host call " + std::to_string(at + index + 1));
-          }
-        }
-      } else if (last) {
-        if (journal.size() < at + count || !MatchesAt(calls, from, count, journal, journal.size() - count)) {
-          missing(calls[from], "to begin the last " + std::to_string(count) + " host calls");
-        } else {
-          at = journal.size() - count;
-        }
-      } else {
-        while (at + count <= journal.size() && !MatchesAt(calls, from, count, journal, at)) ++at;
-        if (at + count > journal.size()) missing(calls[from], "in order after the calls matched before it");
-      }
-      at += count;
-      from += count;
-    }
-    if (!unmet) return;
-    json made = json::array();
-    for (ZEPSandbox::JournalEntry const& entry : journal) made.push_back(FullForm(entry));
-    Fail(unmet->at, what + " journal: " + unmet->message + "; the step's host calls: " + Shown(made));
+    if (step.journalUnmet) Fail(step.journalUnmet->at, what + " journal: " + step.journalUnmet->message);
   }
 
   ObjectOutcome const& Find(std::string const& name) const {
@@ -290,6 +305,11 @@ class Checker {
 };
 
 }  // namespace
+
+std::optional<ExpectationFailure> CheckStepJournal(ExpectedJournal const& expected,
+                                                   std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  return Unmet(expected, journal);
+}
 
 void CheckExpectations(Scenario const& scenario, RunReport& report) {
   Checker(scenario, report).Check();

@@ -23,6 +23,11 @@
 
 namespace ZEPCli {
 
+struct ExpectationFailure {
+  SourcePosition at;
+  std::string message;
+};
+
 struct StepOutcome {
   std::size_t number = 0;
   std::string call;               // "SetIntegerSva"
@@ -34,8 +39,11 @@ struct StepOutcome {
   bool outIsReal = false;  // `out` holds reals in the form of RealJson
   std::optional<std::string> note;
   // The host calls the call made, in order, without AddRef and Release:
-  // kept only for a step whose expectations read them.
+  // kept only for a step whose expectations read them, and only until they
+  // are checked, as the step ends.
   std::vector<ZEPSandbox::JournalEntry> journal;
+  // The step's journal expectation as it was checked; none when it was met.
+  std::optional<ExpectationFailure> journalUnmet;
   // The journal as the report shows it, for a step that ran under --journal
   // or --journal-all; let go once the step's report is written.
   std::shared_ptr<JournalSpill> shownJournal;
@@ -67,11 +75,6 @@ struct ObjectOutcome {
   std::vector<AttributeOutcome> attributes;
   std::string discipline;
   std::map<std::string, std::string> instanceValues;
-};
-
-struct ExpectationFailure {
-  SourcePosition at;
-  std::string message;
 };
 
 struct RunReport {
@@ -131,6 +134,12 @@ std::string ExtensionCallText(ExtensionRecord const& record);
 // the steps left held since `mark`.
 RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepared, std::vector<StepOutcome> steps,
                         ExtensionRecords const& records, ZEPSandbox::LedgerMark const& mark);
+// A step's journal expectation against the step's calls (StepOutcome's
+// journal): what is unmet, without the step's name. An unmet expectation
+// lists the step's host calls, the first thousand of a longer journal and
+// how many it has.
+std::optional<ExpectationFailure> CheckStepJournal(ExpectedJournal const& expected,
+                                                   std::vector<ZEPSandbox::JournalEntry> const& journal);
 // Checks the steps' and the scenario's expectations against the report.
 void CheckExpectations(Scenario const& scenario, RunReport& report);
 // Whether CheckExpectations would check anything: an expectation of a step

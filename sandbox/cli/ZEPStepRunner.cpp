@@ -241,6 +241,10 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
       }
       std::vector<std::string> const refusedControl = ZEPSandbox::EndStep();
       context.RethrowJournalFailure();
+      if (step.expect.journal) {
+        outcome.journalUnmet = CheckStepJournal(*step.expect.journal, outcome.journal);
+        std::vector<ZEPSandbox::JournalEntry>().swap(outcome.journal);
+      }
       records.SetStep(0);
       NowRunning("between the steps, after step " + std::to_string(outcome.number));
       outcome.misuse = TakeMisuse(prepared.labels);

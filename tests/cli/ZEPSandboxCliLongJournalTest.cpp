@@ -198,7 +198,8 @@ TEST(LongJournal, AnEntryOfACallStillOpenKeepsItsResult) {
 
 // The step's expectation reads every call of its long journal, whether the
 // report shows the journal or not: its first call, one in the middle, and
-// the calls that end it, each after many batches were handed over.
+// the calls that end it, each after many batches were handed over. An unmet
+// one lists the first thousand calls and says how many there were.
 TEST(LongJournal, StepExpectationReadsTheWholeJournal) {
   std::string const last = std::to_string(kItems - 1);
   std::string const ending =
@@ -243,8 +244,15 @@ TEST(LongJournal, StepExpectationReadsTheWholeJournal) {
         EXPECT_EQ(ordered::array(), expectations["failed"]);
       } else {
         ASSERT_EQ(1u, expectations["failed"].size());
-        EXPECT_NE(std::string::npos, expectations["failed"][0]["message"].get<std::string>().find(test.message))
-            << expectations["failed"][0]["message"];
+        std::string const message = expectations["failed"][0]["message"];
+        EXPECT_NE(std::string::npos, message.find(test.message)) << message.substr(0, 300);
+        // The step's calls listed in part, and said to be.
+        std::string const listed = "(the first 1000 of ";
+        ASSERT_NE(std::string::npos, message.find(listed)) << message.substr(message.size() - 300);
+        std::size_t const total = std::stoul(message.substr(message.find(listed) + listed.size()));
+        EXPECT_GT(total, 5u * kItems);
+        EXPECT_EQ(listed + std::to_string(total) + ")", message.substr(message.find(listed)));
+        EXPECT_LT(message.size(), 200'000u);
       }
     }
   }
