@@ -22,8 +22,10 @@ Scenario ScenarioReading::Read() {
   Node root = _source.Root();
   Fields(root, "the scenario",
          {"description", "knowledgeTypes", "disciplineTypes", "productTypes", "services", "host", "lateTypes",
-          "objects", "values", "faults", "steps", "expect"});
+          "objects", "values", "faults", "steps", "expect", "$schema"});
   _scenario.path = _source.Path();
+  // The schema an editor checks the file against; the run does not use it.
+  if (auto node = Optional(root, "$schema")) Text(*node, "\"$schema\"");
   if (auto node = Optional(root, "description")) _scenario.description = Text(*node, "\"description\"");
   if (auto node = Optional(root, "knowledgeTypes")) ReadKnowledgeTypes(*node);
   if (auto node = Optional(root, "disciplineTypes")) ReadDisciplineTypes(*node);
