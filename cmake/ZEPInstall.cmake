@@ -69,6 +69,9 @@ if(ZEP_WITH_SANDBOX)
   install(FILES ${PROJECT_SOURCE_DIR}/sandbox/control/ZEPSandbox.h DESTINATION ${ZEP_INSTALL_CONTROL_INCLUDEDIR}
           COMPONENT Sandbox)
   install(FILES ${PROJECT_SOURCE_DIR}/cmake/ZEPScenarioTests.cmake DESTINATION ${ZEP_INSTALL_CMAKEDIR} COMPONENT Sandbox)
+  # The scenario files' JSON Schema, which a scenario names by "$schema" for an editor to check it.
+  install(FILES ${PROJECT_SOURCE_DIR}/schema/zep-scenario.schema.json
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/ZEPPrdPccAdaptors/schema COMPONENT Sandbox)
 
   # The GoogleTest kit: its headers beside ZEPSandbox.h, its archive in lib/;
   # and the sandbox's setup, so that the installed contract suites run on
