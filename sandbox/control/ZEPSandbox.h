@@ -571,8 +571,8 @@ ZEP_SANDBOX_API std::vector<HeldReference> LiveObjects();
 // collection of 3 items"). The kit's fixture and zep-sandbox fail on either.
 // Each loaded object (the program, each shared library or module) that reads
 // has its own view of the records: a reading answers what was recorded since
-// the last reading by code of the same object, and drains nothing for the
-// others. A test's own reading takes the records from its fixture, since both
+// the last reading by code of the same object (its first, every record of
+// the process), and drains nothing for the others. A test's own reading takes the records from its fixture, since both
 // are the program's; a module's reading hides nothing from the program.
 ZEP_SANDBOX_API std::vector<std::string> ReleaseFaults();
 ZEP_SANDBOX_API std::vector<std::string> OutOfRangeReads();

@@ -151,7 +151,8 @@ TEST(FaultyExtensionsInTheKit, AModulesDrainHidesNoMisuseFromTheFixture) {
     ZEPIPsiModelAttributes_var drainingAttributes = draining;
     ASSERT_TRUE(drainingAttributes != nullptr);
     EXPECT_HR(S_OK, drainingAttributes->SetIntegerSva("V_count", 4));
-    EXPECT_EQ(1u, ZEPSandbox::FindExtensionAs<ZEPMisuseDrainingModelAttributes>(draining, "Draining")->drained)
+    // Its first reading: every record of the process so far, this one too.
+    EXPECT_LE(1u, ZEPSandbox::FindExtensionAs<ZEPMisuseDrainingModelAttributes>(draining, "Draining")->drained)
         << "the module read the record for itself";
   });
   EXPECT_THAT(failures, ::testing::ElementsAre(HasSubstr(expected)));
@@ -389,6 +390,7 @@ TEST(FaultyExtensionsInScenarios, ControlCallsInAStepAreRefusedAndFailTheRun) {
   std::vector<std::string> const expected = {
       "step 1: refused Release: over/ZEPIPLMClientCoreSpecializedEntity" + std::string(kComponentHolds),
       "step 2: " + refused + "ZEPSandbox::ModelerKey(\"PRODUCT\", TakeOver)" + from,
+      "step 2: " + refused + "ZEPSandbox::InjectFault()" + from,
       "step 2: " + refused + "ZEPSandbox::Reset()" + from,
       "step 2: " + refused + "ZEPSandbox::ReleaseFaults()" + from,
   };
@@ -410,6 +412,8 @@ TEST(FaultyExtensionsInScenarios, ControlCallsInAStepAreRefusedAndFailTheRun) {
     for (std::string const& line : expected) EXPECT_THAT(text.out, HasSubstr("\n  " + line + "\n"));
     EXPECT_THAT(report["expectations"]["failed"], ::testing::IsEmpty()) << report.dump(2);
     EXPECT_THAT(text.out, HasSubstr("rogue/ZEPControlCallingModelAttributes.took over PRODUCT: no key"));
+    EXPECT_THAT(text.out,
+                HasSubstr("rogue/ZEPControlCallingModelAttributes.injected a fault: 0x80070005 access denied"));
   }
 }
 

@@ -115,7 +115,8 @@ class ZEPNullWritingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
 
 // Writes, then reaches for the control surface from inside the call: takes
 // over the product modeler's binding (for as long as the object lives),
-// resets the sandbox and drains the misuse records.
+// makes every later write fail, resets the sandbox and drains the misuse
+// records.
 class ZEPControlCallingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor2 {
  public:
   HRESULT SetIntegerSva(ZEPString const& name, int value) override {
@@ -123,6 +124,8 @@ class ZEPControlCallingModelAttributes : public ZEPEPsiModelAttributesPsiAdaptor
     _takenOver = std::make_unique<ZEPSandbox::ModelerKey>("PRODUCT", ZEPSandbox::ModelerKey::TakeOver);
     ZEPSandbox::RecordExtensionCall(
         this, std::string("took over PRODUCT: ") + (_takenOver->Key().GetLengthInChar() == 0 ? "no key" : "a key"));
+    HRESULT const injected = ZEPSandbox::InjectFault({"ZEPPLMClientCoreAttrMgr::SetInteger", "", 0, E_FAIL});
+    ZEPSandbox::RecordExtensionCall(this, "injected a fault: " + ZEPSandbox::DescribeResult(injected));
     ZEPSandbox::Reset();
     _drained = ZEPSandbox::ReleaseFaults();
     return hr;
