@@ -9,6 +9,7 @@
 #include "ZEPIPLMClientCoreSpecializedEntity.h"
 #include "ZEPResult.h"
 #include "ZEPSandbox.h"
+#include "ZEPSandboxCacheLines.h"
 #include "ZEPSandboxGapBuffer.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPString.h"
@@ -56,14 +57,17 @@ struct ZEPSandboxAttributeValues {
 // and so does every member, attribute manager and collection made on it: it
 // outlives the component as long as one of them lives. Everything below
 // `mutex` is read and written under it only, which serialises access per
-// object; no lock is shared between objects.
-struct ZEPPLMClientCoreEntityData {
+// object; no lock is shared between objects. The holds, the lock and the
+// values are written by every operation, so they sit on cache lines of
+// their own: no line is shared with another object's data.
+struct alignas(kZEPSandboxCacheLine) ZEPPLMClientCoreEntityData {
   std::shared_ptr<ZEPSandboxLateType const> type;
   std::string label;  // the component's: the object's identity in the client core
   std::atomic<long> holds{1};
 
   std::mutex mutex;
-  std::vector<ZEPSandboxAttributeValues> values;  // one per declared attribute
+  // One per declared attribute.
+  std::vector<ZEPSandboxAttributeValues, ZEPSandboxCacheLineAllocator<ZEPSandboxAttributeValues>> values;
   std::string discipline;
   ZEPSandboxComponent* component = nullptr;       // null once the component is gone
   ZEPIPLMClientCoreEntity* baseEntity = nullptr;  // the member, not counted; null when none
@@ -166,7 +170,10 @@ inline void ZEPSandboxNotifyModification(ZEPPLMClientCoreEntityData* entity, cha
 
 // ---------------------------------------------------------------- events
 
-void ZEPSandboxRecordEvent(ZEPSandbox::Event event);
+// Logs an event on this thread's own list; allocates nothing once the thread
+// has logged the same texts before.
+void ZEPSandboxRecordEvent(std::string_view category, std::string_view objectType, std::string_view objectId,
+                           int action);
 std::vector<ZEPSandbox::Event> ZEPSandboxRecordedEvents();
 std::size_t ZEPSandboxRecordedEventCount();
 void ZEPSandboxClearEvents();

@@ -1,6 +1,7 @@
 #include "ZEPBaseUnknown.h"
 
 #include "ZEPBaseUnknownAccess.h"
+#include "ZEPSandboxCacheLines.h"
 #include "ZEPSandboxCall.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPSandboxQuarantine.h"
@@ -387,10 +388,13 @@ HRESULT ZEPBaseUnknown::ChangeComponentState(int, int, int) {
   return E_NOTIMPL;
 }
 
+// Every host object on cache lines of its own: its count is written by
+// every call that takes or gives up a reference, and two threads' objects
+// must not share a line however the heap laid them out.
 void* ZEPBaseUnknown::operator new(std::size_t size) {
-  return ::operator new(size);
+  return ZEPSandboxAllocateLines(size);
 }
 
 void ZEPBaseUnknown::operator delete(void* object) {
-  if (!ZEPSandboxQuarantine::Keep(object)) ::operator delete(object);
+  if (!ZEPSandboxQuarantine::Keep(object)) ZEPSandboxFreeLines(object);
 }

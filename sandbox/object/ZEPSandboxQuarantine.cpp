@@ -1,6 +1,7 @@
 #include "ZEPSandboxQuarantine.h"
 
 #include "ZEPBaseUnknown.h"
+#include "ZEPSandboxCacheLines.h"
 #include "ZEPSandboxMallocAllocator.h"
 #include "ZEPSandboxObjects.h"
 #include "ZEPSandboxRecording.h"
@@ -136,7 +137,7 @@ void Free(Block& block) {
 #ifdef ZEP_QUARANTINE_POISONS
   ASAN_UNPOISON_MEMORY_REGION(block.memory, block.size);
 #endif
-  ::operator delete(block.memory);
+  ZEPSandboxFreeLines(block.memory);
 }
 
 // The process's end drains the quarantine; objects destroyed after it are

@@ -30,7 +30,8 @@ void Bury(ZEPBaseUnknown const* object, ZEPBaseUnknownState* tomb);
 
 // ZEPBaseUnknown::operator delete of a destroyed object's memory: kept, and
 // poisoned but for the buried objects in it, while On(); answers false when
-// the caller must free it.
+// the caller must free it (with ZEPSandboxFreeLines, as host objects are
+// allocated).
 bool Keep(void* memory);
 
 // Frees every block and tomb kept. The quarantine keeps 64 MiB of blocks and
