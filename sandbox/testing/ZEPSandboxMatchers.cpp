@@ -2,8 +2,10 @@
 
 #include "ZEPSandboxTest.h"
 
+#include <cmath>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 namespace ZEPSandboxTesting {
@@ -58,7 +60,11 @@ bool operator==(AttributeValue const& left, AttributeValue const& right) {
   return left._scalar == right._scalar;
 }
 
-void PrintTo(AttributeValue const& value, std::ostream* os) {
+namespace {
+
+// The value alone: 3, 4.0, "text", true, date 86400. A whole real keeps its
+// ".0" so that it never reads as an integer.
+void PrintPlain(ZEPSandbox::AttributeScalar const& scalar, std::ostream* os) {
   struct Printer {
     std::ostream* os;
     void operator()(unsigned char flag) const {
@@ -69,11 +75,29 @@ void PrintTo(AttributeValue const& value, std::ostream* os) {
       }
     }
     void operator()(int number) const { *os << number; }
-    void operator()(double number) const { *os << ::testing::PrintToString(number); }
+    void operator()(double number) const {
+      std::string const text = ::testing::PrintToString(number);
+      *os << text;
+      if (std::isfinite(number) && text.find_first_of(".e") == std::string::npos) *os << ".0";
+    }
     void operator()(std::string const& text) const { *os << ::testing::PrintToString(text); }
     void operator()(ZEPSandbox::DateValue date) const { ZEPSandbox::PrintTo(date, os); }
   };
-  std::visit(Printer{os}, value.Scalar());
+  std::visit(Printer{os}, scalar);
+}
+
+std::string PlainText(AttributeValue const& value) {
+  std::ostringstream text;
+  PrintPlain(value.Scalar(), &text);
+  return text.str();
+}
+
+}  // namespace
+
+void PrintTo(AttributeValue const& value, std::ostream* os) {
+  PrintPlain(value.Scalar(), os);
+  // A date names its kind already.
+  if (!std::holds_alternative<ZEPSandbox::DateValue>(value.Scalar())) *os << " (" << value.Kind() << ")";
 }
 
 std::vector<AttributeValue> ValuesOf(std::vector<ZEPSandbox::AttributeScalar> const& scalars) {
@@ -124,8 +148,8 @@ bool HoldsAttributeMatcher::Match(ZEPBaseUnknown const* anyMember, ::testing::Ma
   for (std::optional<AttributeValue> const& written : _written) {
     if (!written || written->Scalar().index() == held.Scalar().index()) continue;
     if (heldIsNumber && NumberOf(written->Scalar())) continue;
-    *listener << "; " << _name << " holds " << held.Kind() << " values, and " << ::testing::PrintToString(*written)
-              << " is " << (written->Kind()[0] == 'i' ? "an " : "a ") << written->Kind()
+    *listener << "; " << _name << " holds " << held.Kind() << " values, and " << PlainText(*written) << " is "
+              << (written->Kind()[0] == 'i' ? "an " : "a ") << written->Kind()
               << ", which is equal to no value of another kind";
     break;
   }

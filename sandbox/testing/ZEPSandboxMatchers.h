@@ -162,7 +162,8 @@ class AttributeValue {
 
   friend bool operator==(AttributeValue const& left, AttributeValue const& right);
   friend bool operator!=(AttributeValue const& left, AttributeValue const& right) { return !(left == right); }
-  // 3, 2.5, "text", true, date 86400 (seconds since 1970).
+  // The value and its kind: 3 (integer), 4.0 (real), "text" (string),
+  // true (boolean), date 86400 (seconds since 1970).
   friend void PrintTo(AttributeValue const& value, std::ostream* os);
 
  private:
@@ -186,6 +187,17 @@ std::optional<AttributeValue> PlainValue(Value const& value) {
     return AttributeValue(value);
   } else {
     return std::nullopt;
+  }
+}
+
+// What ElementsAre is given for a value or a matcher: a plain value as an
+// AttributeValue, so that the expectation prints with its kind.
+template <class Value>
+auto Expected(Value const& value) {
+  if constexpr (std::is_convertible<Value const&, AttributeValue>::value) {
+    return AttributeValue(value);
+  } else {
+    return value;
   }
 }
 
@@ -221,7 +233,8 @@ class HoldsAttributeMatcher {
 template <class... Values>
 ::testing::PolymorphicMatcher<internal::HoldsAttributeMatcher> HoldsAttribute(std::string name, Values... values) {
   return ::testing::MakePolymorphicMatcher(internal::HoldsAttributeMatcher(
-      std::move(name), ::testing::Matcher<std::vector<AttributeValue> const&>(::testing::ElementsAre(values...)),
+      std::move(name),
+      ::testing::Matcher<std::vector<AttributeValue> const&>(::testing::ElementsAre(internal::Expected(values)...)),
       {internal::PlainValue(values)...}));
 }
 

@@ -165,15 +165,17 @@ TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
     char const* explanation;
   } const cases[] = {
       {"the integer", HoldsAttribute("V_count", 3), true, "which is Part#"},
-      {"another integer", HoldsAttribute("V_count", 4), false, "whose V_count holds { 3 }"},
+      {"another integer", HoldsAttribute("V_count", 4), false,
+       "whose V_count holds { 3 (integer) }, whose element #0 doesn't match"},
       {"a real of the integer's number", HoldsAttribute("V_count", 3.0), true, ""},
-      {"a real of another number", HoldsAttribute("V_count", 3.5), false, "whose V_count holds { 3 }"},
-      {"the boolean", HoldsAttribute("V_flag", true), true, "{ true }"},
+      {"a real of another number", HoldsAttribute("V_count", 3.5), false, "whose V_count holds { 3 (integer) }"},
+      {"the boolean", HoldsAttribute("V_flag", true), true, "{ true (boolean) }"},
       {"an integer is not a boolean", HoldsAttribute("V_flag", 1), false,
        "; V_flag holds boolean values, and 1 is an integer, which is equal to no value of another kind"},
       {"the real", HoldsAttribute("V_length", 2.5), true, ""},
       {"an integer of the real's number", HoldsAttribute("V_mass", 0), true, ""},
-      {"an integer of another number", HoldsAttribute("V_length", 2), false, "whose V_length holds { 2.5 }"},
+      {"an integer of another number", HoldsAttribute("V_length", 2), false, "whose V_length holds { 2.5 (real) }"},
+      {"a whole real is shown as a real", HoldsAttribute("V_mass", 4), false, "whose V_mass holds { 0.0 (real) }"},
       {"a number is not a date", HoldsAttribute("V_when", 86400), false,
        "; V_when holds date values, and 86400 is an integer, which is equal to no value of another kind"},
       {"a date is not a number", HoldsAttribute("V_count", ZEPSandbox::DateValue{3}), false,
@@ -185,7 +187,7 @@ TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
       {"a value of the kind says nothing of kinds", HoldsAttribute("V_flag", false), false, "whose element #0"},
       {"a matcher says nothing of kinds", HoldsAttribute("V_flag", Not(AttributeValue(true))), false,
        "whose element #0"},
-      {"the texts in order", HoldsAttribute("V_names", "a", "b"), true, "{ \"a\", \"b\" }"},
+      {"the texts in order", HoldsAttribute("V_names", "a", "b"), true, "{ \"a\" (string), \"b\" (string) }"},
       {"the texts the other way", HoldsAttribute("V_names", "b", "a"), false, ""},
       {"one text of two", HoldsAttribute("V_names", "a"), false, ""},
       {"a value matcher", HoldsAttribute("V_names", "a", Not(AttributeValue("a"))), true, ""},
@@ -201,6 +203,12 @@ TEST_F(ZEPSandboxMatchersTest, AttributesHoldExactlyTheValuesOfTheirKind) {
       EXPECT_THAT(verdict.second, Not(HasSubstr("another kind")));
     }
   }
+  // What is expected shows its kind too: a value as written, a matcher as it describes itself.
+  EXPECT_THAT(::testing::DescribeMatcher<ZEPBaseUnknown const*>(HoldsAttribute("V_mass", 4, 4.0, true, "4")),
+              HasSubstr("is equal to 4 (integer),\nelement #1 is equal to 4.0 (real),\n"
+                        "element #2 is equal to true (boolean),\nelement #3 is equal to \"4\" (string)"));
+  EXPECT_THAT(::testing::DescribeMatcher<ZEPBaseUnknown const*>(HoldsAttribute("V_mass", Not(AttributeValue(4.0)))),
+              HasSubstr("isn't equal to 4.0 (real)"));
   // A handle is taken as it is.
   EXPECT_THAT(part, HoldsAttribute("V_count", 3));
   EXPECT_THAT(part, Not(HoldsAttribute("V_count", 4)));
@@ -228,7 +236,10 @@ TEST_F(ZEPSandboxMatchersTest, RecordsPrintAsTheHostNamesThem) {
       {::testing::PrintToString(ZEPSandbox::HeldReference{"Part#1", 2}), "Part#1 holds 2 references"},
       {::testing::PrintToString(ZEPSandbox::HeldReference{"Part#1", -1}), "Part#1 gave back 1 more than it took"},
       {::testing::PrintToString(std::vector<AttributeValue>{true, 3, 2.5, "a", ZEPSandbox::DateValue{86400}}),
-       "{ true, 3, 2.5, \"a\", date 86400 }"},
+       "{ true (boolean), 3 (integer), 2.5 (real), \"a\" (string), date 86400 }"},
+      // A whole real keeps its point, so that it never reads as an integer.
+      {::testing::PrintToString(std::vector<AttributeValue>{4.0, 4, -0.0, 1e20, false}),
+       "{ 4.0 (real), 4 (integer), -0.0 (real), 1e+20 (real), false (boolean) }"},
   };
   for (auto const& row : cases) EXPECT_EQ(row.expected, row.printed);
 }
