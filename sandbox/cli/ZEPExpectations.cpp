@@ -204,6 +204,7 @@ class Checker {
       if (expect.events) unmet(expect.events->at);
       if (expect.extensionCalls) unmet(expect.extensionCalls->at);
       if (expect.journal) unmet(expect.journal->at);
+      if (expect.journalExcludes) unmet(expect.journalExcludes->at);
       return;
     }
     if (expect.result) {
@@ -222,6 +223,11 @@ class Checker {
       Compare(*expect.extensionCalls, ExtensionCalls(step.number), what + " extension calls");
     }
     if (expect.journal) CheckJournal(step, what);
+    if (expect.journalExcludes) {
+      // Each excluded call is checked, and may fail, on its own.
+      _report.expectationsChecked += expect.journalExcludes->calls.size();
+      for (ExpectationFailure const& found : step.excludedFound) Fail(found.at, what + " journal: " + found.message);
+    }
   }
 
   // All the calls the derived extensions recorded, or those of one step:
@@ -311,6 +317,26 @@ std::optional<ExpectationFailure> CheckStepJournal(ExpectedJournal const& expect
   return Unmet(expected, journal);
 }
 
+std::vector<ExpectationFailure> CheckStepExclusions(ExpectedJournal const& excluded,
+                                                    std::vector<ZEPSandbox::JournalEntry> const& journal) {
+  std::vector<ExpectationFailure> found;
+  for (ExpectedHostCall const& call : excluded.calls) {
+    std::size_t first = journal.size();
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < journal.size(); ++index) {
+      if (!Matches(call, journal[index])) continue;
+      if (count++ == 0) first = index;
+    }
+    if (count == 0) continue;
+    std::string message = "excluded " + QuotedText(call.written) + ", but the step made " +
+                          QuotedText(FullForm(journal[first])) + " as host call " + std::to_string(first + 1) + " of " +
+                          std::to_string(journal.size());
+    if (count > 1) message += " (the first of the " + std::to_string(count) + " host calls it matches)";
+    found.push_back(ExpectationFailure{call.at, message});
+  }
+  return found;
+}
+
 void CheckExpectations(Scenario const& scenario, RunReport& report) {
   Checker(scenario, report).Check();
 }
@@ -322,7 +348,10 @@ bool ExpectsAnything(Scenario const& scenario) {
   if (mustFire(scenario.faults)) return true;
   for (StepSpec const& step : scenario.steps) {
     StepExpectation const& expect = step.expect;
-    if (expect.result || expect.out || expect.events || expect.extensionCalls || expect.journal) return true;
+    if (expect.result || expect.out || expect.events || expect.extensionCalls || expect.journal ||
+        expect.journalExcludes) {
+      return true;
+    }
     if (mustFire(step.faults)) return true;
   }
   ScenarioExpectations const& expect = scenario.expect;

@@ -44,6 +44,8 @@ struct StepOutcome {
   std::vector<ZEPSandbox::JournalEntry> journal;
   // The step's journal expectation as it was checked; none when it was met.
   std::optional<ExpectationFailure> journalUnmet;
+  // Each excluded host call that the step made, at its own entry.
+  std::vector<ExpectationFailure> excludedFound;
   // The journal as the report shows it, for a step that ran under --journal
   // or --journal-all; let go once the step's report is written.
   std::shared_ptr<JournalSpill> shownJournal;
@@ -140,6 +142,11 @@ RunReport CollectReport(Scenario const& scenario, PreparedScenario const& prepar
 // how many it has.
 std::optional<ExpectationFailure> CheckStepJournal(ExpectedJournal const& expected,
                                                    std::vector<ZEPSandbox::JournalEntry> const& journal);
+// A step's excluded host calls against the step's calls: one failure per
+// excluded entry that the journal holds, at that entry, naming the first
+// host call it matches, that call's number and how many it matches.
+std::vector<ExpectationFailure> CheckStepExclusions(ExpectedJournal const& excluded,
+                                                    std::vector<ZEPSandbox::JournalEntry> const& journal);
 // Checks the steps' and the scenario's expectations against the report.
 void CheckExpectations(Scenario const& scenario, RunReport& report);
 // Whether CheckExpectations would check anything: an expectation of a step

@@ -124,6 +124,9 @@ struct StepExpectation {
   std::optional<Expected> events;
   std::optional<Expected> extensionCalls;
   std::optional<ExpectedJournal> journal;
+  // Host calls the step must not make, in the journal's entry syntax and
+  // never "...": each matches the entries the same entry of "journal" would.
+  std::optional<ExpectedJournal> journalExcludes;
 };
 
 struct StepSpec {

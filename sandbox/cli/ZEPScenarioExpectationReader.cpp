@@ -96,34 +96,53 @@ Expected ScenarioReading::ReadExpectedExtensionCalls(Node const& node, std::stri
   return Expected{*node, _source.ValueAt(node)};
 }
 
+ExpectedHostCall ScenarioReading::ReadExpectedHostCall(Node const& item) const {
+  ExpectedHostCall call;
+  call.at = _source.ValueAt(item);
+  call.written = Name(item, "an expected host call");
+  call.call = call.written;
+  call.anyCalls = call.call == "...";
+  // The last " -> " ends the call when a result code follows it; the
+  // detail before it may hold the same characters.
+  std::size_t arrow = call.call.rfind(" -> ");
+  if (!call.anyCalls && arrow != std::string::npos) {
+    std::string code = call.call.substr(arrow + 4);
+    call.result = ParseResultCode(code);
+    if (!call.result) {
+      Fail(call.at, "the expected host call " + Quoted(call.call) + " ends in " + Quoted(code) +
+                        ", which is no result code (a name such as E_FAIL, or \"0x80004005\")");
+    }
+    call.call.erase(arrow);
+  }
+  for (char const* counting : {"ZEPBaseUnknown::AddRef", "ZEPBaseUnknown::Release"}) {
+    if (call.call.rfind(counting, 0) == 0) {
+      Fail(call.at, "the expected host call " + Quoted(call.call) +
+                        " is never matched: a step's journal leaves out AddRef and Release");
+    }
+  }
+  return call;
+}
+
+ExpectedJournal ScenarioReading::ReadExcludedJournal(Node const& node, std::string const& what) const {
+  ExpectedJournal excluded{{}, _source.ValueAt(node)};
+  for (Node const& item : Items(node, what)) {
+    ExpectedHostCall call = ReadExpectedHostCall(item);
+    if (call.anyCalls) {
+      Fail(call.at, what +
+                        " holds \"...\", which stands for no call and so excludes nothing (name the host "
+                        "call the step must not make)");
+    }
+    excluded.calls.push_back(std::move(call));
+  }
+  if (excluded.calls.empty()) {
+    Fail(excluded.at, what + " is empty, and so checks nothing (name a host call the step must not make)");
+  }
+  return excluded;
+}
+
 ExpectedJournal ScenarioReading::ReadExpectedJournal(Node const& node, std::string const& what) const {
   ExpectedJournal journal{{}, _source.ValueAt(node)};
-  for (Node const& item : Items(node, what)) {
-    ExpectedHostCall call;
-    call.at = _source.ValueAt(item);
-    call.written = Name(item, "an expected host call");
-    call.call = call.written;
-    call.anyCalls = call.call == "...";
-    // The last " -> " ends the call when a result code follows it; the
-    // detail before it may hold the same characters.
-    std::size_t arrow = call.call.rfind(" -> ");
-    if (!call.anyCalls && arrow != std::string::npos) {
-      std::string code = call.call.substr(arrow + 4);
-      call.result = ParseResultCode(code);
-      if (!call.result) {
-        Fail(call.at, "the expected host call " + Quoted(call.call) + " ends in " + Quoted(code) +
-                          ", which is no result code (a name such as E_FAIL, or \"0x80004005\")");
-      }
-      call.call.erase(arrow);
-    }
-    for (char const* counting : {"ZEPBaseUnknown::AddRef", "ZEPBaseUnknown::Release"}) {
-      if (call.call.rfind(counting, 0) == 0) {
-        Fail(call.at, "the expected host call " + Quoted(call.call) +
-                          " is never matched: a step's journal leaves out AddRef and Release");
-      }
-    }
-    journal.calls.push_back(call);
-  }
+  for (Node const& item : Items(node, what)) journal.calls.push_back(ReadExpectedHostCall(item));
   bool const anyJournal = std::all_of(journal.calls.begin(), journal.calls.end(),
                                       [](ExpectedHostCall const& call) { return call.anyCalls; });
   if (!journal.calls.empty() && anyJournal) {

@@ -108,6 +108,8 @@ class ScenarioReading {
   Expected ReadExpectedEvents(Node const& node, std::string const& what) const;
   Expected ReadExpectedExtensionCalls(Node const& node, std::string const& what) const;
   ExpectedJournal ReadExpectedJournal(Node const& node, std::string const& what) const;
+  ExpectedJournal ReadExcludedJournal(Node const& node, std::string const& what) const;
+  ExpectedHostCall ReadExpectedHostCall(Node const& item) const;
   // Whether a step on `object` may have the library record a knowledge
   // instance value under `name` (steps are read before the expectations):
   // it names the attribute, or it sets the properties and `name` is one.

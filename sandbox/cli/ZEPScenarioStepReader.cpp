@@ -155,7 +155,7 @@ ArgumentValue ScenarioReading::ReadArgument(Node const& node, ArgumentSpec const
 
 StepExpectation ScenarioReading::ReadStepExpectation(Node const& node, CallSpec const& call,
                                                      std::string const& what) const {
-  Fields(node, what + "'s \"expect\"", {"result", "out", "events", "extensionCalls", "journal"});
+  Fields(node, what + "'s \"expect\"", {"result", "out", "events", "extensionCalls", "journal", "journalExcludes"});
   if (node->empty()) Fail(_source.ValueAt(node), what + "'s \"expect\" is empty, and so checks nothing");
   StepExpectation expect;
   if (auto result = Optional(node, "result")) {
@@ -179,6 +179,9 @@ StepExpectation ScenarioReading::ReadStepExpectation(Node const& node, CallSpec 
   }
   if (auto journal = Optional(node, "journal")) {
     expect.journal = ReadExpectedJournal(*journal, what + "'s expected \"journal\"");
+  }
+  if (auto excluded = Optional(node, "journalExcludes")) {
+    expect.journalExcludes = ReadExcludedJournal(*excluded, what + "'s \"journalExcludes\"");
   }
   return expect;
 }

@@ -117,7 +117,7 @@ StepContext::StepContext(StepSpec const& step, std::string const& extension, Pre
       _prepared(prepared),
       _library(library),
       _shown(shown),
-      _expected(step.expect.journal.has_value()),
+      _expected(step.expect.journal.has_value() || step.expect.journalExcludes.has_value()),
       _outcome(outcome) {}
 
 ZEPIValue* StepContext::Value(char const* field) const {
@@ -241,10 +241,11 @@ std::vector<StepOutcome> RunSteps(Scenario const& scenario, PreparedScenario con
       }
       std::vector<std::string> const refusedControl = ZEPSandbox::EndStep();
       context.RethrowJournalFailure();
-      if (step.expect.journal) {
-        outcome.journalUnmet = CheckStepJournal(*step.expect.journal, outcome.journal);
-        std::vector<ZEPSandbox::JournalEntry>().swap(outcome.journal);
+      if (step.expect.journal) outcome.journalUnmet = CheckStepJournal(*step.expect.journal, outcome.journal);
+      if (step.expect.journalExcludes) {
+        outcome.excludedFound = CheckStepExclusions(*step.expect.journalExcludes, outcome.journal);
       }
+      std::vector<ZEPSandbox::JournalEntry>().swap(outcome.journal);
       records.SetStep(0);
       NowRunning("between the steps, after step " + std::to_string(outcome.number));
       outcome.misuse = TakeMisuse(prepared.labels);
