@@ -4,7 +4,8 @@
 #                          [EXTENSIONS <module target or path>...]
 #                          [PREFIX <name>]
 #                          [LABELS <label>...]
-#                          [ALLOW_NO_EXPECTATIONS])
+#                          [ALLOW_NO_EXPECTATIONS]
+#                          [EACH_STEP])
 #
 # Adds one test per scenario file, named <PREFIX>.<file name without .json>
 # (PREFIX defaults to "scenario", so tests/bracket.json is the test
@@ -30,12 +31,25 @@
 # zep-sandbox itself runs such files for their report, and a call that allows
 # them names them apart from the files that are tests of a module.
 #
+# EACH_STEP adds, beside each file's test, a test per step of the file,
+# named <PREFIX>.<file name without .json>.<step number>-<call> (the first
+# step is 1: "scenario.bracket.2-GetIntegerSva"), so that `ctest -R` runs or
+# names one step. Each runs zep-sandbox with --step <number>: the setup and
+# the steps up to that one run, and only that step is judged (its "expect"
+# and the faults it carries), with the host's misuse in any of them; what the
+# steps before it expect, and the scenario's "expect" of the end state, are
+# the file's test's to judge. A step without an "expect" gets no test of its
+# own unless the call says ALLOW_NO_EXPECTATIONS (then its test passes when
+# the steps up to it run with no misuse). A file whose steps cannot be read
+# has its file's test alone, which says why. The files are read when the
+# project is configured, and a change to one configures it again.
+#
 # A call without FILES or with an unknown argument, a missing file, or two
 # files of the same name under one PREFIX (their tests would share a name)
 # stops the configuration with a message that says which.
 
 function(zep_add_scenario_tests)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "ALLOW_NO_EXPECTATIONS" "PREFIX" "FILES;EXTENSIONS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "ALLOW_NO_EXPECTATIONS;EACH_STEP" "PREFIX" "FILES;EXTENSIONS;LABELS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "zep_add_scenario_tests: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -77,8 +91,53 @@ function(zep_add_scenario_tests)
     endif()
     list(APPEND names ${name})
     add_test(NAME ${name} COMMAND ZEPPrdPccAdaptors::zep-sandbox ${sandbox_options} ${file})
+    set(tests ${name})
+    if(arg_EACH_STEP)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+      _zep_scenario_steps(${file} steps)
+      foreach(step IN LISTS steps)
+        string(REPLACE "|" ";" step "${step}")
+        list(GET step 0 number)
+        list(GET step 1 call)
+        list(GET step 2 expects)
+        if(NOT expects AND NOT arg_ALLOW_NO_EXPECTATIONS)
+          continue()
+        endif()
+        add_test(NAME ${name}.${number}-${call}
+                 COMMAND ZEPPrdPccAdaptors::zep-sandbox ${sandbox_options} --step ${number} ${file})
+        list(APPEND tests ${name}.${number}-${call})
+      endforeach()
+    endif()
     if(arg_LABELS)
-      set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+      set_tests_properties(${tests} PROPERTIES LABELS "${arg_LABELS}")
     endif()
   endforeach()
+endfunction()
+
+# The steps of a scenario file as "<number>|<call>|<whether it has an
+# expect>", or none when its steps cannot be read (not JSON, no list of
+# steps, a step without a call of a name): zep-sandbox then says why.
+function(_zep_scenario_steps file out)
+  set(${out} "" PARENT_SCOPE)
+  file(READ ${file} text)
+  string(JSON count ERROR_VARIABLE error LENGTH "${text}" steps)
+  if(error OR count EQUAL 0)
+    return()
+  endif()
+  set(steps "")
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON call ERROR_VARIABLE error GET "${text}" steps ${index} call)
+    if(error OR NOT call MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      return()
+    endif()
+    string(JSON kind ERROR_VARIABLE error TYPE "${text}" steps ${index} expect)
+    set(expects FALSE)
+    if(NOT error)
+      set(expects TRUE)
+    endif()
+    math(EXPR number "${index} + 1")
+    list(APPEND steps "${number}|${call}|${expects}")
+  endforeach()
+  set(${out} "${steps}" PARENT_SCOPE)
 endfunction()

@@ -21,13 +21,15 @@ namespace ZEPCli {
 namespace {
 
 char const kUsage[] =
-    "usage: zep-sandbox [--json] [--journal | --journal-all] [--require-expectations] [--library PATH]\n"
-    "                   [--extensions PATH]... SCENARIO.json\n"
+    "usage: zep-sandbox [--json] [--journal | --journal-all] [--require-expectations] [--step N]\n"
+    "                   [--library PATH] [--extensions PATH]... SCENARIO.json\n"
     "  --json          print the report as one JSON document\n"
     "  --journal       show each step's host calls, without AddRef and Release\n"
     "  --journal-all   show each step's host calls, AddRef and Release included\n"
     "  --require-expectations\n"
     "                  refuse a scenario that expects nothing, which would pass whatever its steps answer\n"
+    "  --step N        run the setup and steps 1 to N, and judge step N's expectations alone (with the misuse of\n"
+    "                  the whole run): the steps before it are its setup\n"
     "  --library       the adaptor library to load (default: the one built or installed with zep-sandbox)\n"
     "  --extensions    an extension module whose registered classes the scenario may name; may be given several\n"
     "                  times (the sandbox's own recording and refusing classes are always loaded, first)\n"
@@ -45,6 +47,7 @@ struct CommandLine {
   bool json = false;
   bool help = false;
   bool requireExpectations = false;
+  std::size_t step = 0;  // 0: every step, and the scenario's expectations
   JournalDetail journal = JournalDetail::None;
   std::string library;
   std::vector<std::string> extensions;
@@ -64,6 +67,14 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> const& argu
       line.requireExpectations = true;
     } else if (argument == "--help" || argument == "-h") {
       line.help = true;
+    } else if (argument == "--step") {
+      std::string const number = index + 1 < arguments.size() ? arguments[++index] : std::string();
+      if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoul(number) == 0) {
+        error = "--step needs a step's number, 1 for the first";
+        return std::nullopt;
+      }
+      line.step = std::stoul(number);
     } else if (argument == "--library" || argument == "--extensions") {
       if (index + 1 == arguments.size()) {
         error = argument + " needs a path";
@@ -92,6 +103,25 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> const& argu
   return line;
 }
 
+// Makes the scenario the run of its steps 1 to `number` that judges step
+// `number` alone: the steps before it keep their calls and faults but expect
+// nothing, a fault that does not belong to the step may stay unfired (it may
+// be there for the steps after it), and the scenario's expectations of the
+// end state are dropped, as the end is not reached. False when the scenario
+// has no such step.
+bool JudgeOneStep(Scenario& scenario, std::size_t number) {
+  if (number > scenario.steps.size()) return false;
+  scenario.steps.resize(number);
+  for (FaultSpec& fault : scenario.faults) fault.optional = true;
+  for (std::size_t index = 0; index + 1 < number; ++index) {
+    StepSpec& step = scenario.steps[index];
+    step.expect = StepExpectation{};
+    for (FaultSpec& fault : step.faults) fault.optional = true;
+  }
+  scenario.expect = ScenarioExpectations{};
+  return true;
+}
+
 // Loads the library, then the extension modules, and unloads them in the
 // other order, whatever happens in between. Objects made by their code must
 // be gone before this goes.
@@ -116,6 +146,17 @@ int Run(CommandLine const& line, std::ostream& out, std::ostream& err) {
   source.reset();
   if (!scenario) {
     err << "zep-sandbox: " << error.Describe() << '\n';
+    return kExitBadInput;
+  }
+  if (line.step != 0 && !JudgeOneStep(*scenario, line.step)) {
+    err << "zep-sandbox: " << scenario->path << ": --step " << line.step << ": the scenario has "
+        << scenario->steps.size() << (scenario->steps.size() == 1 ? " step" : " steps") << '\n';
+    return kExitBadInput;
+  }
+  if (line.requireExpectations && line.step != 0 && !ExpectsAnything(*scenario)) {
+    err << "zep-sandbox: " << scenario->path << ": step " << line.step << " (" << scenario->steps.back().call->name
+        << ") expects nothing (no \"expect\", no fault of its own that must fire), so it would pass whatever it "
+           "answers\n";
     return kExitBadInput;
   }
   if (line.requireExpectations && !ExpectsAnything(*scenario)) {

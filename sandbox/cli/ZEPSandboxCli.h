@@ -4,7 +4,8 @@
 // zep-sandbox: runs a scenario file against the adaptor library on the
 // sandbox host.
 //
-//   zep-sandbox [--json] [--journal | --journal-all] [--library PATH]
+//   zep-sandbox [--json] [--journal | --journal-all] [--require-expectations]
+//               [--step N] [--library PATH]
 //               [--extensions PATH]... SCENARIO.json
 //
 // The library is loaded with dlopen at the start and unloaded with dlclose

@@ -23,8 +23,9 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the project that uses zep_add_scenario_tests does not configure:\n${output}")
 endif()
 
-# Each row: how ctest selects the test (-R a name, -L a label); PASS or
-# FAIL; a text its output must show (a regular expression), or none.
+# Each row: how ctest selects the test (-R a name, -L a label); PASS, FAIL
+# or NONE (no such test); a text its output must show (a regular
+# expression), or none.
 set(rows
     "-R|^scenario\\.met$|PASS|"
     "-R|^scenario\\.unmet$|FAIL|unmet\\.json:6:49: part V_count: expected 4, got 3"
@@ -34,7 +35,16 @@ set(rows
     "-L|^modules$|PASS|"
     "-R|^rival-second\\.gauge$|FAIL|${rival_pattern} registers the class \"GaugeModelAttributes\""
     "-R|^rival-first\\.gauge$|FAIL|${gauge_pattern} registers the class \"GaugeModelAttributes\""
-    "-R|^module-path\\.met$|FAIL|${project_pattern}/modules/no-such-module\\.so")
+    "-R|^module-path\\.met$|FAIL|${project_pattern}/modules/no-such-module\\.so"
+    "-R|^each\\.steps$|FAIL|steps\\.json:7:91: step 2 \\(GetIntegerSva\\) out: expected 4, got 3"
+    "-R|^each\\.steps\\.1-SetIntegerSva$|PASS|"
+    "-R|^each\\.steps\\.2-GetIntegerSva$|FAIL|1 of 1 not met:\n[^\n]*steps\\.json:7:91: step 2 \\(GetIntegerSva\\) out"
+    "-R|^each\\.steps\\.3-|NONE|"
+    "-R|^each-allowed\\.steps\\.3-GetIntegerSva$|PASS|"
+    "-R|^each\\.bad$|FAIL|bad\\.json:3:49: unknown object \"bracket\""
+    "-R|^each\\.bad\\.|NONE|"
+    "-R|^each-unread\\.not-json$|FAIL|zep-sandbox: [^\n]*not-json\\.txt"
+    "-R|^each-unread\\.not-json\\.|NONE|")
 set(faults "")
 foreach(row IN LISTS rows)
   string(REPLACE "|" ";" row "${row}")
@@ -48,7 +58,11 @@ foreach(row IN LISTS rows)
   endif()
   execute_process(COMMAND ${CMAKE_CTEST_COMMAND} --output-on-failure --no-tests=error ${option} ${selection}
                   WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(verdict STREQUAL "PASS" AND NOT status EQUAL 0)
+  if(verdict STREQUAL "NONE")
+    if(status EQUAL 0 OR NOT output MATCHES "No tests were found")
+      string(APPEND faults "ctest ${option} ${selection} should find no test; it exits with ${status}:\n${output}\n")
+    endif()
+  elseif(verdict STREQUAL "PASS" AND NOT status EQUAL 0)
     string(APPEND faults "ctest ${option} ${selection} should pass; it exits with ${status}:\n${output}\n")
   elseif(verdict STREQUAL "FAIL" AND (status EQUAL 0 OR NOT output MATCHES "1 tests failed out of 1"))
     string(APPEND faults "ctest ${option} ${selection} should fail its one test; it exits with ${status}:\n${output}\n")
