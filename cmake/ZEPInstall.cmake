@@ -13,9 +13,13 @@
 #                (beside the library's headers), its control surface (in a
 #                folder of its own), zep-sandbox with its extensions module,
 #                and zep_add_scenario_tests (sandbox builds)
-#   Testing      the GoogleTest kit, beside the control surface, and the
-#                sandbox's setup for the contract suites (sandbox builds, with
-#                GoogleTest)
+#   Testing      the GoogleTest kit, beside the control surface, its
+#                pkg-config file ZEPSandboxTesting.pc, and the sandbox's setup
+#                for the contract suites (sandbox builds, with GoogleTest)
+#   Documentation  the module developer's guide, the host integrator's page
+#                and the sandbox's page, under share/doc/ZEPPrdPccAdaptors;
+#                their example scenarios and the downstream example project
+#                come with the Sandbox, under share/ZEPPrdPccAdaptors/examples
 #
 # The package's library target and the .pc file name the sandbox only in a
 # build with it, and then only for what links the library into a program.
@@ -32,6 +36,8 @@ set(ZEP_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 set(ZEP_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
 set(ZEP_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZEPPrdPccAdaptors)
 set(ZEP_INSTALL_CONTRACTDIR ${CMAKE_INSTALL_DATADIR}/ZEPPrdPccAdaptors/contract)
+set(ZEP_INSTALL_EXAMPLESDIR ${CMAKE_INSTALL_DATADIR}/ZEPPrdPccAdaptors/examples)
+set(ZEP_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/ZEPPrdPccAdaptors)
 
 # ---------------------------------------------------------------- Runtime and Development
 
@@ -72,6 +78,14 @@ if(ZEP_WITH_SANDBOX)
   # The scenario files' JSON Schema, which a scenario names by "$schema" for an editor to check it.
   install(FILES ${PROJECT_SOURCE_DIR}/schema/zep-scenario.schema.json
           DESTINATION ${CMAKE_INSTALL_DATADIR}/ZEPPrdPccAdaptors/schema COMPONENT Sandbox)
+  # The scenarios the sandbox's page runs, beside the schema that their
+  # "$schema" names (../schema/), and the downstream project that the guide
+  # describes, ready to be copied and built against this install (its script
+  # builds the source tree, so it stays there).
+  file(GLOB zep_example_scenarios CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.json)
+  install(FILES ${zep_example_scenarios} DESTINATION ${ZEP_INSTALL_EXAMPLESDIR} COMPONENT Sandbox)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/derived-extension DESTINATION ${ZEP_INSTALL_EXAMPLESDIR}
+          COMPONENT Sandbox PATTERN run-against-staged-install.sh EXCLUDE)
 
   # The GoogleTest kit: its headers beside ZEPSandbox.h, its archive in lib/;
   # and the sandbox's setup, so that the installed contract suites run on
@@ -128,3 +142,27 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/ZEPPrdPccAdaptors.pc.in ${PROJECT_BIN
                @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/package/ZEPPrdPccAdaptors.pc DESTINATION ${ZEP_INSTALL_LIBDIR}/pkgconfig
         COMPONENT Development)
+
+# The kit through pkg-config, beside the library's file that it requires:
+# the kit's two include folders, its archive and the sandbox host, and
+# GoogleTest by the system's gtest and gmock files.
+if(ZEP_INSTALLS_TESTING_KIT)
+  # The kit is an archive: what it links comes on its own Libs line.
+  set(ZEP_PKGCONFIG_DL_LIBS "")
+  foreach(zep_dl_lib IN LISTS CMAKE_DL_LIBS)
+    string(APPEND ZEP_PKGCONFIG_DL_LIBS " -l${zep_dl_lib}")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/ZEPSandboxTesting.pc.in ${PROJECT_BINARY_DIR}/package/ZEPSandboxTesting.pc
+                 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/package/ZEPSandboxTesting.pc DESTINATION ${ZEP_INSTALL_LIBDIR}/pkgconfig
+          COMPONENT Testing)
+endif()
+
+# ---------------------------------------------------------------- Documentation
+
+# Every path these pages name is one of the install, or said to be of the
+# source tree; the staged-install check of examples/derived-extension holds
+# them to it.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/extending.md ${PROJECT_SOURCE_DIR}/docs/host.md
+              ${PROJECT_SOURCE_DIR}/docs/sandbox.md
+        DESTINATION ${ZEP_INSTALL_DOCDIR} COMPONENT Documentation)

@@ -4,7 +4,9 @@
 # package, then runs its ctest: the kit's tests of the extensions and the
 # scenario files on the extension module. Builds the module once more
 # through the package's pkg-config file and runs a scenario on it with the
-# installed zep-sandbox, and that zep-sandbox on the typical request.
+# installed zep-sandbox, and that zep-sandbox on the typical request; builds
+# and runs a kit test through the kit's pkg-config file; and checks that every
+# path of the install that the installed pages name is there.
 #
 #   examples/derived-extension/run-against-staged-install.sh [WORK_DIR]
 #
@@ -131,6 +133,15 @@ if command -v pkg-config >/dev/null; then
     $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs ZEPPrdPccAdaptors) \
     -Wl,-rpath,"$prefix/lib" -o "$module"
   "$prefix/bin/zep-sandbox" --extensions "$module" "$here/scenarios/quantities.json"
+  # The kit through its own pkg-config file (GoogleTest by the system's):
+  # a kit test built and run, its fixture's library loaded before main.
+  kit_tests="$work/pkg-config/zep-kit-tests"
+  # shellcheck disable=SC2046 # the flags are separate words on purpose
+  c++ -std=c++17 -Wall -Wextra -Wpedantic -Werror "$here/ZEPCheckedNatureProperties.cpp" \
+    "$here/ZEPCheckedNatureFixtureTest.cpp" \
+    $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs ZEPSandboxTesting) \
+    $(pkg-config --libs gmock_main) -Wl,-rpath,"$prefix/lib" -o "$kit_tests"
+  "$kit_tests" --gtest_brief=1
   # shellcheck disable=SC2046 # the flags are separate words on purpose
   if c++ -std=c++17 -fsyntax-only $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags ZEPPrdPccAdaptors) \
     "$reach/build/Control.cpp" 2>/dev/null; then
@@ -142,3 +153,23 @@ else
 fi
 
 "$prefix/bin/zep-sandbox" "$root/examples/typical-request.json"
+
+# The installed pages name the install: every path of it they give (from
+# include/, lib/, share/ or bin/, also as <prefix>/... or ../lib/... from
+# bin/) is in the staged prefix. A page names the source tree only where it
+# says so, and such a path is none of these.
+docs="$prefix/share/doc/ZEPPrdPccAdaptors"
+for page in extending.md host.md sandbox.md; do
+  [ -f "$docs/$page" ] || { echo "the page $page is not installed in $docs" >&2; exit 1; }
+done
+missing=""
+while IFS=: read -r page path; do
+  # A path with a placeholder (<major>) or a pattern (*.h) names the files that fit it.
+  pattern="${path//<*>/*}"
+  if ! compgen -G "$prefix/$pattern" >/dev/null; then missing+="  ${page#"$docs"/}: $path"$'\n'; fi
+done < <(perl -ne 'while (m{(?:^|[\s`("])(?:<prefix>/|\.\./)?((?:include|lib|share|bin)/[A-Za-z0-9_.*<>/+-]*)}g) {
+  (my $p = $1) =~ s/[.,]+$//; print "$ARGV:$p\n" }' "$docs"/*.md | sort -u)
+if [ -n "$missing" ]; then
+  printf 'the installed pages name paths that the install does not hold:\n%s' "$missing" >&2
+  exit 1
+fi
