@@ -83,17 +83,11 @@ std::string DetailOf(Scalar const& value) {
   return ZEPSandboxJournalOn() ? ZEPSandboxScalarText(value) : std::string();
 }
 
-// The call's argument, looked at only while calls are observed: unobserved,
-// a long name is not copied for nothing.
-std::string ArgumentOf(ZEPString const& name) {
-  return ZEPSandboxCallsObserved() ? std::string(name.CastToCharPtr()) : std::string();
-}
-
 // The read's journal entry shows the value read. `deliver` writes the
 // caller's out-value, only once the read itself has succeeded.
 template <class Deliver>
 HRESULT Get(char const* operation, Access const& manager, ZEPString const& name, Kind kind, Deliver deliver) {
-  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(manager.entity), ArgumentOf(name));
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(manager.entity), name.CastToCharPtr());
   if (call.Refused()) return call.Result();
   Scalar value;
   HRESULT hr = ReadSingle(manager, name, kind, value);
@@ -105,7 +99,7 @@ HRESULT Get(char const* operation, Access const& manager, ZEPString const& name,
 }
 
 HRESULT Set(char const* operation, Access const& manager, ZEPString const& name, Kind kind, Scalar value) {
-  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(manager.entity), ArgumentOf(name), DetailOf(value));
+  ZEPSandboxCall call(operation, ZEPSandboxEntityLabel(manager.entity), name.CastToCharPtr(), DetailOf(value));
   if (call.Refused()) return call.Result();
   HRESULT const written = WriteSingle(manager, name, kind, std::move(value));
   HRESULT const answer = call.Finish(written);

@@ -5,7 +5,6 @@
 // shows. Private to the sandbox.
 
 #include <string>
-#include <string_view>
 
 // The label of an issued key ("key#2") or "unknown key", for journal
 // details; never the key.
@@ -15,8 +14,5 @@ std::string ZEPSandboxKeyLabel(std::string const& keyText);
 std::string ZEPSandboxHideKeys(std::string text);
 // The same in place: a text without a key is left untouched.
 void ZEPSandboxHideKeysIn(std::string& text);
-// The same without a copy where none is needed: `text` itself when it is
-// too short to hold a key, else its hidden form, kept in `storage`.
-std::string_view ZEPSandboxHideKeysOf(std::string_view text, std::string& storage);
 
 #endif

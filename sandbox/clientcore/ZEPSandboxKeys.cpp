@@ -368,13 +368,6 @@ void ZEPSandboxHideKeysIn(std::string& text) {
   text = std::move(hidden);
 }
 
-std::string_view ZEPSandboxHideKeysOf(std::string_view text, std::string& storage) {
-  if (text.size() < kKeyLength) return text;
-  storage.assign(text);
-  ZEPSandboxHideKeysIn(storage);
-  return storage;
-}
-
 std::string ZEPSandboxHideKeys(std::string text) {
   ZEPSandboxHideKeysIn(text);
   return text;
