@@ -173,3 +173,12 @@ if [ -n "$missing" ]; then
   printf 'the installed pages name paths that the install does not hold:\n%s' "$missing" >&2
   exit 1
 fi
+# The guide quotes the example's fixture of an application-properties
+# extension whole, as it is built and run above.
+fixture="$prefix/share/ZEPPrdPccAdaptors/examples/derived-extension/ZEPCheckedNatureFixtureTest.cpp"
+if ! perl -0777 -e 'open my $f, "<", $ARGV[0] or die; open my $g, "<", $ARGV[1] or die;
+  my ($page, $code) = (scalar <$f>, scalar <$g>); exit(index($page, "```cpp\n$code```") < 0)' \
+  "$docs/extending.md" "$fixture"; then
+  echo "the guide does not quote $fixture as it is" >&2
+  exit 1
+fi
