@@ -64,6 +64,7 @@ TYPED_TEST_SUITE(Collections, ItemTypes, ItemTypeName);
 // grow, or to copy a text) answers E_OUTOFMEMORY and leaves the items as
 // they were; with memory back, the same append is taken.
 TYPED_TEST(Collections, AnAppendOutOfMemoryAnswersItAndChangesNothing) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   using Item = TypeParam;
   ZEPCollection<Item> collection;
   int refused = 0;
@@ -89,6 +90,7 @@ TYPED_TEST(Collections, AnAppendOutOfMemoryAnswersItAndChangesNothing) {
 // A text's Get and Set copy the text: out of memory they answer
 // E_OUTOFMEMORY and leave the caller's item and the collection as they were.
 TEST(TextCollections, GetAndSetOutOfMemoryAnswerItAndChangeNothing) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   ZEPListValZEPUnicodeString texts;
   ASSERT_EQ(S_OK, texts.Append(ItemNumber<ZEPUnicodeString>(1)));
   ASSERT_EQ(S_OK, texts.Append(ItemNumber<ZEPUnicodeString>(2)));

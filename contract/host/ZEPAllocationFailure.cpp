@@ -65,6 +65,22 @@ bool Fired() {
   return fired.load(std::memory_order_acquire);
 }
 
+bool InEffect() {
+  // Through a pointer the compiler cannot see through, so that the probe's
+  // allocation is not left out.
+  void* (*volatile allocate)(std::size_t) = &::operator new;
+  FailAllocation(1);
+  try {
+    void* block = allocate(16);
+    Disarm();
+    ::operator delete(block);
+    return false;
+  } catch (std::bad_alloc const&) {
+    Disarm();
+    return true;
+  }
+}
+
 }  // namespace ZEPAllocationFailure
 
 void* operator new(std::size_t size) {

@@ -32,6 +32,15 @@ long AllocationsSinceArmed();
 // Whether the armed allocation was reached and failed.
 bool Fired();
 
+// Whether the program's allocations go through this replacement at all.
+// Under valgrind they do not (its memcheck puts an operator new of its own
+// in front of the program's), so nothing fails and a sweep would check
+// nothing: a test that needs a failure skips then, saying kNotInEffect.
+bool InEffect();
+constexpr char kNotInEffect[] =
+    "allocations do not go through the test program's operator new here (valgrind replaces it): no allocation "
+    "can be made to fail";
+
 // Arms on construction, disarms when it goes, whatever the test does between.
 class Scope {
  public:

@@ -333,6 +333,7 @@ void PrintTo(OperationCase const& operation, std::ostream* out) {
 class ExportedOperationsSweep : public ZEPSandboxTest, public ::testing::WithParamInterface<OperationCase> {};
 
 TEST_P(ExportedOperationsSweep, AnswersHoldsNothingAndRecovers) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   OperationCase const& operation = GetParam();
   ZEPSandbox::SetJournalEnabled(false);
   Attempt const undisturbed = RunOnce(operation, 0);
@@ -376,6 +377,7 @@ TEST_P(ExportedOperationsSweep, AnswersHoldsNothingAndRecovers) {
 class BaseEntityRefusedAfterWriting : public ZEPSandboxTest {};
 
 TEST_F(BaseEntityRefusedAfterWriting, LeavesTheCallerNullWhateverAllocationFails) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   ZEPSandbox::SetJournalEnabled(false);
   for (long failing = 1; failing <= kMostAllocations; ++failing) {
     SCOPED_TRACE("allocation " + std::to_string(failing) + " failing");

@@ -500,6 +500,7 @@ TEST_F(ListWalk, AnAppendTheCollectionRefusesEndsTheWalkWithItsCode) {
 // (its growth past a few kilobytes fails) answers the collection's
 // E_OUTOFMEMORY and sets nothing, in every gathered kind.
 TEST_F(ListWalk, OutOfMemoryInTheGatheringAnswersItAndSetsNothing) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   struct GatheringCase {
     char const* attribute;
     std::function<ZEPIValue_var(int)> make;

@@ -15,6 +15,7 @@ using BookkeepingUnderFailure = ZEPSandboxTest;
 // destruction of an object into quarantine allocate nothing at all: not one
 // allocation the injector could fail is reached.
 TEST_F(BookkeepingUnderFailure, TakesNoMemoryWhileCallsAreUnjournaled) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   ZEPBaseUnknown* value = ZEPSandbox::MakeInteger(5).Detach();
   ZEPSandbox::SetCallsJournaled(false);
   {
@@ -35,6 +36,7 @@ TEST_F(BookkeepingUnderFailure, TakesNoMemoryWhileCallsAreUnjournaled) {
 // object into its tomb: a Release that comes too late is recorded as misuse,
 // and the lost entry is counted rather than the journal shown whole.
 TEST_F(BookkeepingUnderFailure, ALastReleaseOutOfMemoryLeavesItsTomb) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   ZEPBaseUnknown* value = ZEPSandbox::MakeInteger(6).Detach();
   std::string const label = ZEPSandbox::LabelOf(value);
   ZEPSandbox::ClearJournal();

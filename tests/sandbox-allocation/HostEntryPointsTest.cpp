@@ -3,6 +3,7 @@
 // memory may run out.
 
 #include "AllocationSweep.h"
+#include "ZEPAllocationFailure.h"
 
 #include "ZEPCkePLMCoreServices.h"
 #include "ZEPCkeTypeProtectedServices.h"
@@ -422,6 +423,7 @@ class HostEntryPoint : public Fixture, public ::testing::WithParamInterface<Entr
 // Out of memory at any point of its own work, an entry point answers as its
 // kind says and leaves the sandbox as it was; once memory is back it works.
 TEST_P(HostEntryPoint, HoldsUnderEveryAllocationFailure) {
+  if (!ZEPAllocationFailure::InEffect()) GTEST_SKIP() << ZEPAllocationFailure::kNotInEffect;
   Sweep(GetParam());
 }
 
