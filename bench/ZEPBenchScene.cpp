@@ -108,7 +108,8 @@ std::unique_ptr<Scene> MakeScene(int count) {
     integers.push_back(ZEPSandbox::MakeInteger(i));
     texts.push_back(ZEPSandbox::MakeString(text));
     dates.push_back(ZEPSandbox::MakeDate(std::to_string(kFirstDate + i)));
-    mixed.push_back(i % 2 == 1 ? ZEPSandbox::MakeInteger(i) : ZEPSandbox::MakeReal(i + 0.5));
+    // Integers, and a real last: the walk takes every item before it is refused.
+    mixed.push_back(i < count ? ZEPSandbox::MakeInteger(i) : ZEPSandbox::MakeReal(i + 0.5));
     scene->integers.Append(i);
     scene->texts.Append(ZEPUnicodeString(text.c_str()));
   }
