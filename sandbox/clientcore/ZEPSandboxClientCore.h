@@ -27,21 +27,12 @@
 // ---------------------------------------------------------------- data model
 
 // A declared late type. Immutable once declared, so it is read without a
-// lock; objects keep their type alive after Reset forgets it. Every
-// operation on every object of the type reads it, from any thread, so the
-// type, its attributes and its index sit on cache lines of their own, which
-// nothing else writes.
-struct alignas(kZEPSandboxCacheLine) ZEPSandboxLateType {
-  template <class T>
-  using Lines = ZEPSandboxCacheLineAllocator<T>;
-
+// lock; objects keep their type alive after Reset forgets it.
+struct ZEPSandboxLateType {
   std::string name;
   std::string modeler;
-  std::vector<ZEPSandbox::AttributeDeclaration, Lines<ZEPSandbox::AttributeDeclaration>> attributes;
-  // Views into `attributes`.
-  std::unordered_map<std::string_view, int, std::hash<std::string_view>, std::equal_to<std::string_view>,
-                     Lines<std::pair<std::string_view const, int>>>
-      indexByName;
+  std::vector<ZEPSandbox::AttributeDeclaration> attributes;
+  std::unordered_map<std::string_view, int> indexByName;  // views into `attributes`
 
   // The declaration's position, or -1. `name` may hold NUL bytes (which no
   // declared name does).

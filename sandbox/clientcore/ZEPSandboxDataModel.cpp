@@ -39,10 +39,10 @@ HRESULT ZEPSandboxDeclareLateType(std::string const& name,
       return E_INVALIDARG;
     }
   }
-  auto type = std::allocate_shared<ZEPSandboxLateType>(ZEPSandboxCacheLineAllocator<ZEPSandboxLateType>());
+  auto type = std::make_shared<ZEPSandboxLateType>();
   type->name = name;
   type->modeler = modeler;
-  type->attributes.assign(attributes.begin(), attributes.end());
+  type->attributes = attributes;
   // The views point into the type's own vector, which is never changed again.
   for (std::size_t i = 0; i < type->attributes.size(); ++i) {
     type->indexByName.emplace(type->attributes[i].name, static_cast<int>(i));

@@ -14,7 +14,6 @@
 
 #include "ZEPPLMClientCoreKeyCreation.h"
 #include "ZEPPLMClientCoreKeyRegistration.h"
-#include "ZEPSandboxCacheLines.h"
 #include "ZEPSandboxCall.h"
 #include "ZEPSandboxClientCore.h"
 #include "ZEPSandboxKeyLabels.h"
@@ -44,15 +43,12 @@ enum KeyState : int { kIssued, kRegistered, kSuspended, kRevoked };
 // One issued key. `modeler` is written once, under gMutex, before `state`
 // first becomes kRegistered with release order; a reader that sees
 // kRegistered (acquire) may read it without the lock. Records are never
-// freed, so managers and collections keep a pointer to theirs. Every read
-// and write of every thread reads the record, its text and its modeler, so
-// they sit on cache lines of their own, which nothing else writes.
-struct alignas(kZEPSandboxCacheLine) ZEPPLMClientCoreKeyData {
-  using Text = std::basic_string<char, std::char_traits<char>, ZEPSandboxCacheLineAllocator<char>>;
-  Text text;
+// freed, so managers and collections keep a pointer to theirs.
+struct ZEPPLMClientCoreKeyData {
+  std::string text;
   std::string label;
   std::atomic<int> state{kIssued};
-  Text modeler;
+  std::string modeler;
 };
 
 namespace {
@@ -173,12 +169,12 @@ long long RegisterLocked(std::string const& modeler, KeyRecord* record, bool tak
   gLastRegistration = registration;
   if (record != nullptr && !modeler.empty() && record->state.load(std::memory_order_relaxed) == kIssued) {
     std::vector<KeyRecord*>* bindings = nullptr;
-    KeyRecord::Text name;
+    std::string name;
     try {
       bindings = &Bindings()[modeler];
       if (bindings->empty() || takeOver) {
         bindings->reserve(bindings->size() + 1);
-        name.assign(modeler);
+        name = modeler;
       }
     } catch (std::bad_alloc const&) {
       Registrations().erase(made);
@@ -276,7 +272,7 @@ bool ZEPSandboxIssueKey(std::string& oText, std::string& oDetail) {
     return false;
   }
   auto record = std::make_unique<KeyRecord>();
-  record->text.assign(oText);
+  record->text = oText;
   record->label = "key#" + std::to_string(gIssuedCount.load(std::memory_order_relaxed) + 1);
   oDetail = record->label;
   Keys().emplace(oText, std::move(record));
