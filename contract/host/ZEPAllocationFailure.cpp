@@ -66,14 +66,17 @@ bool Fired() {
 }
 
 bool InEffect() {
-  // Through a pointer the compiler cannot see through, so that the probe's
-  // allocation is not left out.
+  // Through pointers the compiler cannot see through, so that the probe's
+  // allocation is not left out, and so that a block another operator new
+  // made (valgrind's) goes back through the operator delete that stands
+  // with it, not through this file's inlined.
   void* (*volatile allocate)(std::size_t) = &::operator new;
+  void (*volatile release)(void*) noexcept = &::operator delete;
   FailAllocation(1);
   try {
     void* block = allocate(16);
     Disarm();
-    ::operator delete(block);
+    release(block);
     return false;
   } catch (std::bad_alloc const&) {
     Disarm();
