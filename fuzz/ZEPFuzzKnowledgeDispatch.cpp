@@ -235,7 +235,17 @@ void CheckScopeResults(Run const& run, HRESULT hr, Writes const& writes) {
       }
     }
   }
-  Require(hr == expected, "the call answers what its setters' host calls gave",
+  // A date the list could not hand out for want of memory (its fetch or a
+  // face query answered E_OUTOFMEMORY) is a refusal of its own, which may
+  // come first.
+  bool outOfMemoryInTheWalk = false;
+  for (ZEPSandbox::Fault const& fault : run.faults) {
+    outOfMemoryInTheWalk =
+        outOfMemoryInTheWalk || (fault.code == E_OUTOFMEMORY && (fault.operation == "ZEPIList::GetItem" ||
+                                                                 fault.operation == "ZEPBaseUnknown::QueryInterface"));
+  }
+  Require(hr == expected || (IsDateList(run) && outOfMemoryInTheWalk && hr == E_OUTOFMEMORY),
+          "the call answers what its setters' host calls gave",
           ZEPSandbox::DescribeResult(hr) + " instead of " + ZEPSandbox::DescribeResult(expected));
   bool const replacement = run.operation == Operation::SetBooleanMva || run.operation == Operation::SetDoubleMva ||
                            run.operation == Operation::SetIntegerMva || run.operation == Operation::SetStringMva;
