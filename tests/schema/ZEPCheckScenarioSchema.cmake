@@ -1,6 +1,6 @@
 # The scenario schema against the scenario reader, run with cmake -P:
 #
-#   -DVALIDATOR=ajv -DSANDBOX=zep-sandbox -DSCHEMA=schema/zep-scenario.schema.json -DSOURCE_DIR=<the tree>
+#   -DVALIDATOR=tools/schema/validate-scenarios.js -DSANDBOX=zep-sandbox -DSCHEMA=schema/zep-scenario.schema.json -DSOURCE_DIR=<the tree>
 #
 # - the schema compiles as draft 2020-12, in strict mode;
 # - every example and every scenario file of the suites validates, and each
@@ -18,10 +18,10 @@ foreach(variable VALIDATOR SANDBOX SCHEMA SOURCE_DIR)
   endif()
 endforeach()
 set(here ${SOURCE_DIR}/tests/schema)
-set(validate ${VALIDATOR} validate --spec=draft2020 --strict=true --allow-union-types -s ${SCHEMA})
+set(validate ${VALIDATOR} validate -s ${SCHEMA})
 set(failures "")
 
-execute_process(COMMAND ${VALIDATOR} compile --spec=draft2020 --strict=true --allow-union-types -s ${SCHEMA}
+execute_process(COMMAND ${VALIDATOR} compile -s ${SCHEMA}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR err MATCHES "strict mode")
   message(FATAL_ERROR "the schema does not compile as draft 2020-12 in strict mode:\n${out}${err}")
@@ -46,7 +46,7 @@ function(zep_validate valid invalid)
   foreach(file ${ARGN})
     list(APPEND arguments -d ${file})
   endforeach()
-  execute_process(COMMAND ${validate} ${arguments} --errors=line OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${validate} ${arguments} OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(said_valid "")
   set(said_invalid "")
   foreach(file ${ARGN})
